@@ -1,0 +1,186 @@
+#include "ParameterLayout.h"
+
+#include <cmath>
+
+namespace Vyrn
+{
+namespace ParamIDs
+{
+juce::String modSlotSource (int slot) { return "modslot" + juce::String (slot) + "_source"; }
+juce::String modSlotDest (int slot)   { return "modslot" + juce::String (slot) + "_dest"; }
+juce::String modSlotAmount (int slot) { return "modslot" + juce::String (slot) + "_amount"; }
+}
+
+const std::array<ParameterSpec, numParameters>& parameterSpecs()
+{
+    static const std::array<ParameterSpec, numParameters> specs {{
+       #define VYRN_PARAM_SPEC(id, name, kind, lo, hi, centre, def, choices) \
+        { #id, name, ParamKind::kind, lo, hi, centre, def, ChoiceList::choices },
+        VYRN_PARAMETER_TABLE (VYRN_PARAM_SPEC)
+       #undef VYRN_PARAM_SPEC
+    }};
+    return specs;
+}
+
+const ParameterSpec& parameterSpec (ParamIndex index)
+{
+    return parameterSpecs()[(size_t) index];
+}
+
+juce::StringArray oscModeChoices()       { return { "Subtractive", "Wavetable" }; }
+juce::StringArray oscWaveChoices()       { return { "Saw", "Square", "Triangle", "Sine", "Noise" }; }
+juce::StringArray warpModeChoices()      { return { "Off", "Bend", "Sync", "Mirror" }; }
+juce::StringArray subWaveChoices()       { return { "Sine", "Triangle", "Square" }; }
+juce::StringArray noiseColorChoices()    { return { "White", "Pink", "Filtered" }; }
+juce::StringArray filterTypeChoices()    { return { "LP12", "LP24", "HP", "BP", "Notch" }; }
+juce::StringArray envelopeCurveChoices() { return { "Linear", "Exp", "Log" }; }
+juce::StringArray lfoShapeChoices()      { return { "Sine", "Triangle", "Saw Up", "Saw Down", "Square", "S&H", "Random" }; }
+juce::StringArray voiceModeChoices()     { return { "Poly", "Mono", "Legato" }; }
+juce::StringArray glideModeChoices()     { return { "Always", "Legato" }; }
+juce::StringArray driveTypeChoices()     { return { "Soft", "Hard", "Tube", "Fold" }; }
+
+juce::StringArray syncDivisionChoices()
+{
+    return { "1/64", "1/64T", "1/64D", "1/32", "1/32T", "1/32D", "1/16", "1/16T", "1/16D",
+             "1/8", "1/8T", "1/8D", "1/4", "1/4T", "1/4D", "1/2", "1/2T", "1/2D",
+             "1 bar", "1 barT", "1 barD", "2 bar", "2 barT", "2 barD", "4 bar" };
+}
+
+juce::StringArray modSourceChoices()
+{
+    return { "Off", "LFO 1", "LFO 2", "Amp Env", "Filter Env", "Mod Env",
+             "Velocity", "Aftertouch", "Mod Wheel", "Pitch Bend", "Note", "Random" };
+}
+
+juce::StringArray modDestinationChoices()
+{
+    return { "Off", "OSC 1 Pitch", "OSC 2 Pitch", "OSC 1 Level", "OSC 2 Level", "OSC 1 Pan", "OSC 2 Pan",
+             "OSC 1 PW", "OSC 2 PW", "OSC 1 Detune", "OSC 2 Detune", "Sub Level", "Noise Level",
+             "Filter Cutoff", "Filter Resonance", "Filter Drive", "Filter Env Amt",
+             "LFO 1 Amount", "LFO 2 Amount", "LFO 1 Rate", "LFO 2 Rate", "Master Volume", "Master Pan",
+             "OSC 1 WT Pos", "OSC 2 WT Pos", "OSC 1 WT W Amt", "OSC 2 WT W Amt" };
+}
+
+juce::StringArray choiceLabels (ChoiceList list)
+{
+    switch (list)
+    {
+        case ChoiceList::oscModes:        return oscModeChoices();
+        case ChoiceList::oscWaves:        return oscWaveChoices();
+        case ChoiceList::warpModes:       return warpModeChoices();
+        case ChoiceList::subWaves:        return subWaveChoices();
+        case ChoiceList::noiseColours:    return noiseColorChoices();
+        case ChoiceList::filterTypes:     return filterTypeChoices();
+        case ChoiceList::envelopeCurves:  return envelopeCurveChoices();
+        case ChoiceList::lfoShapes:       return lfoShapeChoices();
+        case ChoiceList::syncDivisions:   return syncDivisionChoices();
+        case ChoiceList::modSources:      return modSourceChoices();
+        case ChoiceList::modDestinations: return modDestinationChoices();
+        case ChoiceList::voiceModes:      return voiceModeChoices();
+        case ChoiceList::glideModes:      return glideModeChoices();
+        case ChoiceList::driveTypes:      return driveTypeChoices();
+        case ChoiceList::None:            break;
+    }
+    return {};
+}
+
+juce::NormalisableRange<float> rangeWithCentre (float start, float end, float centre)
+{
+    // Single precision throughout, so the skews match the published figures.
+    const float ratio = (centre - start) / (end - start);
+    const float skew = std::log (0.5f) / std::log (ratio);
+    return { start, end, 0.0f, skew };
+}
+
+namespace
+{
+std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterSpec& spec)
+{
+    const juce::ParameterID id { spec.id, 1 };
+
+    switch (spec.kind)
+    {
+        case ParamKind::Float:
+        {
+            auto range = spec.centre != 0.0f ? rangeWithCentre (spec.minimum, spec.maximum, spec.centre)
+                                             : juce::NormalisableRange<float> (spec.minimum, spec.maximum, 0.0f, 1.0f);
+            return std::make_unique<juce::AudioParameterFloat> (id, spec.name, range, spec.defaultValue);
+        }
+        case ParamKind::Int:
+            return std::make_unique<juce::AudioParameterInt> (id, spec.name, (int) spec.minimum, (int) spec.maximum,
+                                                              (int) spec.defaultValue);
+        case ParamKind::Bool:
+            return std::make_unique<juce::AudioParameterBool> (id, spec.name, spec.defaultValue > 0.5f);
+        case ParamKind::Choice:
+            return std::make_unique<juce::AudioParameterChoice> (id, spec.name, choiceLabels (spec.choices),
+                                                                 (int) spec.defaultValue);
+    }
+    return {};
+}
+
+void addRange (ParameterLayout& layout, ParamIndex first, ParamIndex last)
+{
+    for (int i = int (first); i <= int (last); ++i)
+        layout.add (makeParameter (parameterSpecs()[(size_t) i]));
+}
+
+void addById (ParameterLayout& layout, const juce::String& id)
+{
+    for (auto& spec : parameterSpecs())
+        if (id == spec.id)
+        {
+            layout.add (makeParameter (spec));
+            return;
+        }
+    jassertfalse; // the table has no such ID
+}
+
+void addByPrefix (ParameterLayout& layout, const juce::String& idPrefix)
+{
+    for (auto& spec : parameterSpecs())
+        if (juce::String (spec.id).startsWith (idPrefix + "_"))
+            layout.add (makeParameter (spec));
+}
+}
+
+void addOscillatorParameters (ParameterLayout& layout, const juce::String& idPrefix, [[maybe_unused]] int n)
+{
+    jassert (idPrefix == "osc" + juce::String (n));
+    addByPrefix (layout, idPrefix);
+}
+
+void addEnvelopeParameters (ParameterLayout& layout, const char* attackID, const char* decayID,
+                            const char* sustainID, const char* releaseID, const char* velocityID,
+                            const char* curveID)
+{
+    for (auto* id : { attackID, decayID, sustainID, releaseID, velocityID, curveID })
+        addById (layout, id);
+}
+
+void addLfoParameters (ParameterLayout& layout, const juce::String& idPrefix, [[maybe_unused]] int n)
+{
+    jassert (idPrefix == "lfo" + juce::String (n));
+    addByPrefix (layout, idPrefix);
+}
+
+ParameterLayout createParameterLayout()
+{
+    ParameterLayout layout;
+    addOscillatorParameters (layout, "osc1", 1);
+    addOscillatorParameters (layout, "osc2", 2);
+    addRange (layout, ParamIndex::sub_waveform, ParamIndex::filter_vel_env);
+
+    using namespace ParamIDs;
+    addEnvelopeParameters (layout, amp_attack, amp_decay, amp_sustain, amp_release, amp_velocity, amp_curve);
+    addEnvelopeParameters (layout, filterEnv_attack, filterEnv_decay, filterEnv_sustain, filterEnv_release,
+                           filterEnv_velocity, filterEnv_curve);
+    addEnvelopeParameters (layout, modEnv_attack, modEnv_decay, modEnv_sustain, modEnv_release,
+                           modEnv_velocity, modEnv_curve);
+
+    addLfoParameters (layout, "lfo1", 1);
+    addLfoParameters (layout, "lfo2", 2);
+    addRange (layout, ParamIndex::modslot1_source, ParamIndex::modslot8_amount);
+    addRange (layout, ParamIndex::voice_mode, ParamIndex::master_pan);
+    return layout;
+}
+}

@@ -1,0 +1,362 @@
+#include "VYRNAudioProcessor.h"
+
+#include "ParameterLayout.h"
+#include "TempoSync.h"
+#include "../Voice/VyrnVoice.h"
+
+#include <cmath>
+#include <limits>
+
+using Vyrn::ParamIndex;
+
+std::function<juce::AudioProcessorEditor* (VYRNAudioProcessor&)> VYRNAudioProcessor::editorFactory;
+
+namespace
+{
+constexpr juce::uint32 stateMagic = 0x21324356; // "VC2!"
+
+// SmoothedValue restarts its ramp on any new target; a target within float
+// rounding of the current one is the same target and must not restart it.
+void setTargetIfChanged (juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& smoother, float target)
+{
+    const float current = smoother.getTargetValue();
+    const float tolerance = std::numeric_limits<float>::epsilon() * juce::jmax (std::abs (current), std::abs (target));
+    if (std::abs (target - current) > juce::jmax (tolerance, std::numeric_limits<float>::min()))
+        smoother.setTargetValue (target);
+}
+
+float masterGain (float dB) noexcept
+{
+    return dB > -100.0f ? std::pow (10.0f, dB * 0.05f) : 0.0f;
+}
+
+// Replaces non-finite "value" attributes: NaN by the parameter's default,
+// infinities by the nearer end of its range.
+void sanitiseStateValues (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& apvts)
+{
+    for (auto child : tree)
+    {
+        if (! child.hasProperty ("value") || ! child.hasProperty ("id"))
+            continue;
+
+        auto* parameter = apvts.getParameter (child["id"].toString());
+        if (parameter == nullptr)
+            continue;
+
+        const double value = (double) child["value"];
+        if (std::isfinite (value))
+            continue;
+
+        const auto& range = parameter->getNormalisableRange();
+        const float replacement = std::isnan (value) ? parameter->convertFrom0to1 (parameter->getDefaultValue())
+                                                     : (value > 0 ? range.end : range.start);
+        child.setProperty ("value", replacement, nullptr);
+    }
+}
+}
+
+VYRNAudioProcessor::VYRNAudioProcessor()
+    : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, "VYRN", Vyrn::createParameterLayout()),
+      presetManager (apvts)
+{
+    params.attach (apvts);
+    for (size_t i = 0; i < parameterObjects.size(); ++i)
+        parameterObjects[i] = apvts.getParameter (Vyrn::parameterSpecs()[i].id);
+
+    presetManager.captureDefaultState();
+    wavetableBank.addFactoryTables();
+    wavetableBank.scanFolder (Vyrn::WavetableBank::getUserFolder());
+
+    synth.setParameterState (&apvts);
+    synth.setWavetableBank (&wavetableBank);
+
+    midiLearn.setParameterState (&apvts);
+    midiLearn.loadFromSettings();
+}
+
+VYRNAudioProcessor::~VYRNAudioProcessor() = default;
+
+//==============================================================================
+void VYRNAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    currentSampleRate = sampleRate;
+    keyboardState.reset();
+    synth.prepareVoices (sampleRate);
+
+    drive.prepare (sampleRate, maximumExpectedSamplesPerBlock);
+    chorus.prepare (sampleRate);
+    delay.prepare (sampleRate);
+    reverb.prepare (sampleRate);
+
+    for (auto* smoother : { &volumeModSmoother, &panModSmoother })
+    {
+        smoother->reset ((int) std::floor (0.02 * sampleRate));
+        smoother->setCurrentAndTargetValue (0.0f);
+    }
+}
+
+void VYRNAudioProcessor::releaseResources()
+{
+    keyboardState.reset();
+    synth.allNotesOff (0, false);
+    drive.reset();
+    chorus.reset();
+    delay.reset();
+    reverb.reset();
+}
+
+bool VYRNAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto out = layouts.getMainOutputChannelSet();
+    return out == juce::AudioChannelSet::mono() || out == juce::AudioChannelSet::stereo();
+}
+
+juce::AudioProcessorEditor* VYRNAudioProcessor::createEditor()
+{
+    if (editorFactory)
+        return editorFactory (*this);
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+//==============================================================================
+int VYRNAudioProcessor::getNumPrograms()
+{
+    return juce::jmax (1, presetManager.getNumFactoryPresets());
+}
+
+int VYRNAudioProcessor::getCurrentProgram()
+{
+    return juce::jmax (0, presetManager.getCurrentFactoryIndex());
+}
+
+void VYRNAudioProcessor::setCurrentProgram (int index)
+{
+    presetManager.loadFactoryPreset (index);
+}
+
+const juce::String VYRNAudioProcessor::getProgramName (int index)
+{
+    if (! juce::isPositiveAndBelow (index, presetManager.getNumFactoryPresets()))
+        return {};
+    return presetManager.getFactoryPresetName (index);
+}
+
+//==============================================================================
+void VYRNAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto state = apvts.copyState();
+    if (auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void VYRNAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8
+        || juce::ByteOrder::littleEndianInt (data) != stateMagic)
+        return;
+
+    auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+        return;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid())
+        return;
+
+    // Keep the tree's own type even when the stored root differs in letter case.
+    if (tree.getType() != apvts.state.getType())
+    {
+        juce::ValueTree renamed (apvts.state.getType());
+        renamed.copyPropertiesAndChildrenFrom (tree, nullptr);
+        tree = renamed;
+    }
+
+    // Controller mappings belong to the user's settings, never to a patch.
+    auto midiLearnChild = tree.getChildWithName ("MIDI_LEARN");
+    if (midiLearnChild.isValid())
+        tree.removeChild (midiLearnChild, nullptr);
+
+    sanitiseStateValues (tree, apvts);
+    apvts.replaceState (tree);
+}
+
+//==============================================================================
+bool VYRNAudioProcessor::isMidiActive() const
+{
+    const auto last = lastMidiTimeMs.load();
+    return last != 0 && juce::Time::currentTimeMillis() - last < 150;
+}
+
+void VYRNAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto startTicks = juce::Time::getHighResolutionTicks();
+    const int numSamples = buffer.getNumSamples();
+
+    if (! midi.isEmpty())
+        lastMidiTimeMs.store (juce::Time::currentTimeMillis());
+
+    keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
+    routeControllers (midi);
+
+    for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
+        if (ch < buffer.getNumChannels())
+            buffer.clear (ch, 0, numSamples);
+    buffer.clear();
+
+    updateHostTempo();
+    synth.setHostBpm (hostBpm.load (std::memory_order_relaxed));
+    synth.renderNextBlock (buffer, midi, 0, numSamples);
+    activeVoiceCount.store (synth.countActiveVoices(), std::memory_order_relaxed);
+
+    if (buffer.getNumChannels() > 0)
+    {
+        updateEffectParameters();
+        if (! params.isOn (ParamIndex::drive_bypass))  drive.process (buffer);
+        if (! params.isOn (ParamIndex::chorus_bypass)) chorus.process (buffer);
+        if (! params.isOn (ParamIndex::delay_bypass))  delay.process (buffer);
+        if (! params.isOn (ParamIndex::reverb_bypass)) reverb.process (buffer);
+
+        applyMasterGainAndPan (buffer);
+        publishScope (buffer);
+    }
+
+    if (numSamples > 0)
+    {
+        const auto endTicks = juce::Time::getHighResolutionTicks();
+        const double seconds = (double) (endTicks - startTicks) / (double) juce::Time::getHighResolutionTicksPerSecond();
+        cpuLoad.store ((float) (seconds / ((double) numSamples / juce::jmax (currentSampleRate, 1.0))));
+    }
+}
+
+void VYRNAudioProcessor::routeControllers (const juce::MidiBuffer& midi)
+{
+    for (const auto metadata : midi)
+    {
+        const auto* data = metadata.data;
+        if (metadata.numBytes < 3 || (data[0] & 0xf0) != 0xb0 || data[1] > 127)
+            continue;
+
+        const int cc = data[1];
+        if (const int target = midiLearn.takeLearnTarget(); target >= 0)
+        {
+            midiLearn.postLearnCompletion (target, cc);
+            continue;
+        }
+
+        if (auto* parameter = midiLearn.parameterForController (cc))
+            parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, (float) data[2] / 127.0f));
+    }
+}
+
+void VYRNAudioProcessor::updateHostTempo()
+{
+    if (auto* hostPlayHead = getPlayHead())
+        if (const auto position = hostPlayHead->getPosition())
+            if (const auto bpm = position->getBpm(); bpm.hasValue() && std::isfinite (*bpm))
+                hostBpm.store ((float) *bpm, std::memory_order_relaxed);
+}
+
+void VYRNAudioProcessor::updateEffectParameters()
+{
+    drive.setType (params.getIndex (ParamIndex::drive_type));
+    drive.setAmount (params.get (ParamIndex::drive_amount));
+    drive.setTone (params.get (ParamIndex::drive_tone));
+    drive.setOutput (params.get (ParamIndex::drive_output));
+    drive.setMix (params.get (ParamIndex::drive_mix));
+
+    chorus.setRate (params.get (ParamIndex::chorus_rate));
+    chorus.setDepth (params.get (ParamIndex::chorus_depth));
+    chorus.setNumVoices (params.getIndex (ParamIndex::chorus_voices));
+    chorus.setSpread (params.get (ParamIndex::chorus_spread));
+    chorus.setMix (params.get (ParamIndex::chorus_mix));
+
+    if (params.isOn (ParamIndex::delay_sync))
+    {
+        const float bpm = hostBpm.load (std::memory_order_relaxed);
+        delay.setTimeLeftMs (Vyrn::syncIndexToMs (params.getIndex (ParamIndex::delay_sync_rate_l), bpm));
+        delay.setTimeRightMs (Vyrn::syncIndexToMs (params.getIndex (ParamIndex::delay_sync_rate_r), bpm));
+    }
+    else
+    {
+        delay.setTimeLeftMs (params.get (ParamIndex::delay_time_l));
+        delay.setTimeRightMs (params.get (ParamIndex::delay_time_r));
+    }
+    delay.setFeedback (params.get (ParamIndex::delay_feedback));
+    delay.updateToneCoefficient (params.get (ParamIndex::delay_tone));
+    delay.setPingPong (params.isOn (ParamIndex::delay_ping_pong));
+    delay.setMix (params.get (ParamIndex::delay_mix));
+
+    reverb.setSize (params.get (ParamIndex::reverb_size));
+    reverb.setDamping (params.get (ParamIndex::reverb_damping));
+    reverb.setPredelayMs (params.get (ParamIndex::reverb_predelay));
+    reverb.setWidth (params.get (ParamIndex::reverb_width));
+    reverb.setMix (params.get (ParamIndex::reverb_mix));
+}
+
+void VYRNAudioProcessor::applyMasterGainAndPan (juce::AudioBuffer<float>& buffer)
+{
+    const float baseDb = params.get (ParamIndex::master_volume);
+    const float basePan = juce::jlimit (-1.0f, 1.0f, params.get (ParamIndex::master_pan));
+
+    float volumeMod = 0.0f, panMod = 0.0f;
+    synth.getMasterModulation (volumeMod, panMod);
+    // Eight slots can sum well past full scale; the matrix's contribution is one unit at most.
+    setTargetIfChanged (volumeModSmoother, juce::jlimit (-1.0f, 1.0f, volumeMod));
+    setTargetIfChanged (panModSmoother, panMod);
+
+    if (buffer.getNumChannels() == 0)
+        return;
+
+    auto* left = buffer.getWritePointer (0);
+    auto* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
+    float maxLeft = 0.0f, maxRight = 0.0f;
+
+    float leftGain = 0.0f, rightGain = 0.0f;
+    auto updateGains = [&] (float v, float p)
+    {
+        const float gain = masterGain (v * 24.0f + baseDb);
+        const float angle = (juce::jlimit (-1.0f, 1.0f, p + basePan) + 1.0f) * juce::MathConstants<float>::pi * 0.25f;
+        leftGain = std::cos (angle) * gain;
+        rightGain = std::sin (angle) * gain;
+    };
+
+    const int numSamples = buffer.getNumSamples();
+    bool ramping = true;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // The gains only move while a smoother ramps; hold them once both settle.
+        if (ramping)
+        {
+            ramping = volumeModSmoother.isSmoothing() || panModSmoother.isSmoothing();
+            updateGains (volumeModSmoother.getNextValue(), panModSmoother.getNextValue());
+        }
+
+        left[i] *= leftGain;
+        maxLeft = juce::jmax (maxLeft, std::abs (left[i]));
+        if (right != nullptr)
+        {
+            right[i] *= rightGain;
+            maxRight = juce::jmax (maxRight, std::abs (right[i]));
+        }
+    }
+
+    peakLeft.store (maxLeft, std::memory_order_relaxed);
+    peakRight.store (right != nullptr ? maxRight : maxLeft, std::memory_order_relaxed);
+}
+
+void VYRNAudioProcessor::publishScope (const juce::AudioBuffer<float>& buffer)
+{
+    const auto* left = buffer.getReadPointer (0);
+    const auto* right = buffer.getReadPointer (buffer.getNumChannels() > 1 ? 1 : 0);
+    int index = scopeWriteIndex.load (std::memory_order_relaxed);
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        scopeBuffer[(size_t) index].store ((left[i] + right[i]) * 0.5f, std::memory_order_relaxed);
+        index = (index + 1) & (scopeSize - 1);
+    }
+
+    scopeWriteIndex.store (index, std::memory_order_release);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Processor/VYRNAudioProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace vyrn::test
+{
+// Points HOME at a new empty folder for its lifetime, restoring the old one after.
+class TemporaryHome
+{
+public:
+    TemporaryHome()
+    {
+        char pattern[] = "/tmp/vyrn-home-XXXXXX";
+        path = mkdtemp (pattern);
+        if (const char* old = std::getenv ("HOME"))
+            previous = old;
+        setenv ("HOME", path.c_str(), 1);
+        unsetenv ("XDG_CONFIG_HOME");
+        unsetenv ("XDG_DOCUMENTS_DIR");
+    }
+
+    ~TemporaryHome()
+    {
+        juce::File (path).deleteRecursively();
+        if (! previous.empty())
+            setenv ("HOME", previous.c_str(), 1);
+    }
+
+    juce::File folder() const { return juce::File (path); }
+
+private:
+    std::string path, previous;
+};
+
+inline void setParameter (VYRNAudioProcessor& processor, const juce::String& id, float realValue)
+{
+    auto* parameter = processor.apvts.getParameter (id);
+    jassert (parameter != nullptr);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (realValue));
+}
+
+inline float getParameter (VYRNAudioProcessor& processor, const juce::String& id)
+{
+    return processor.apvts.getRawParameterValue (id)->load();
+}
+
+inline std::unique_ptr<VYRNAudioProcessor> makeProcessor (double rate = 48000.0, int block = 512)
+{
+    auto processor = std::make_unique<VYRNAudioProcessor>();
+    processor->setPlayConfigDetails (0, 2, rate, block);
+    processor->prepareToPlay (rate, block);
+    return processor;
+}
+
+// Renders numSamples through the processor in blocks, with the given MIDI at absolute sample positions.
+inline juce::AudioBuffer<float> render (VYRNAudioProcessor& processor, int numSamples, const juce::MidiBuffer& midi = {},
+                                        int block = 512, int channels = 2)
+{
+    juce::AudioBuffer<float> out (channels, numSamples);
+    juce::AudioBuffer<float> buffer (channels, block);
+    for (int pos = 0; pos < numSamples; pos += block)
+    {
+        const int n = juce::jmin (block, numSamples - pos);
+        buffer.setSize (channels, n, false, false, true);
+        juce::MidiBuffer blockMidi;
+        blockMidi.addEvents (midi, pos, n, -pos);
+        processor.processBlock (buffer, blockMidi);
+        for (int ch = 0; ch < channels; ++ch)
+            out.copyFrom (ch, pos, buffer, ch, 0, n);
+    }
+    return out;
+}
+}
