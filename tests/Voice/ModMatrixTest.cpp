@@ -119,34 +119,11 @@ TEST (ModMatrix, IndicesOutsideTheListsAreIgnored)
     }
 }
 
-// Both slots with phase reset and no drift, so a render repeats bit for bit.
-std::unique_ptr<VYRNAudioProcessor> makeRepeatableProcessor()
-{
-    auto processor = vyrn::test::makeProcessor();
-    for (const char* slot : { "osc1", "osc2" })
-    {
-        const juce::String prefix (slot);
-        setParameter (*processor, prefix + "_unison_voices", 3.0f);
-        setParameter (*processor, prefix + "_unison_phase", 1.0f);
-        setParameter (*processor, prefix + "_drift", 0.0f);
-    }
-    setParameter (*processor, "lfo1_amount", 1.0f);
-    setParameter (*processor, "lfo1_rate_free", 5.0f);
-    setParameter (*processor, "filter_cutoff", 1000.0f);
-    setParameter (*processor, "filter_env_amount", 0.5f);
-
-    // A voice's first note starts from its construction defaults (random
-    // phases); after one note it holds the patch's snapshot.
-    vyrn::test::play (*processor, { juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100) }, 512);
-    vyrn::test::play (*processor, { juce::MidiMessage::noteOff (1, 48) }, 9600);
-    return processor;
-}
-
 using SlotList = std::vector<std::tuple<int, int, float>>;
 
 juce::AudioBuffer<float> renderWithSlots (const SlotList& slotList)
 {
-    auto processor = makeRepeatableProcessor();
+    auto processor = vyrn::test::makeRepeatableProcessor();
     int slot = 1;
     for (auto [source, destination, amount] : slotList)
         setSlot (*processor, slot++, source, destination, amount);
@@ -175,11 +152,51 @@ TEST (ModMatrix, FilterEnvAmountIsAcceptedAndChangesNothing)
             << modSourceChoices()[source];
 }
 
+// LFO 1 on each destination, against the same slot at amount 0. The cut-off
+// stays put unless a route moves it, so each route must act on its own.
+TEST (ModMatrix, EachDestinationActsOnTheSound)
+{
+    auto renderRoute = [] (int destination, float amount)
+    {
+        auto processor = vyrn::test::makeRepeatableProcessor ([] (VYRNAudioProcessor& p)
+        {
+            setParameter (p, "filter_env_amount", 0.0f);
+            setParameter (p, "sub_level", 0.1f);
+            setParameter (p, "osc1_waveform", 1.0f);   // pulses, for the width routes
+            setParameter (p, "osc2_waveform", 1.0f);
+        });
+        setSlot (*processor, 1, ModSource::lfo1, destination, amount);
+        // Noise is random, so its route is heard against silence.
+        if (destination == ModDestination::noiseLevel)
+            for (const char* id : { "osc1_level", "osc2_level", "sub_level" })
+                setParameter (*processor, id, 0.0f);
+        return vyrn::test::play (*processor, { juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100) }, 24000);
+    };
+
+    const auto destinations = modDestinationChoices();
+    for (int destination = ModDestination::osc1Pitch; destination < ModDestination::count; ++destination)
+    {
+        // The LFO routes act on the LFOs themselves, which reach the sound
+        // only through another route (their own tests); the wavetable ones
+        // act only on a slot in wavetable mode.
+        if (destination >= ModDestination::lfo1Amount && destination <= ModDestination::lfo2Rate)
+            continue;
+
+        const bool heard = destination != ModDestination::filterEnvAmount && destination < ModDestination::osc1WtPosition;
+        if (destination == ModDestination::noiseLevel)
+            EXPECT_TRUE (vyrn::test::isSilent (renderRoute (destination, 0.0f))
+                         && ! vyrn::test::isSilent (renderRoute (destination, 1.0f)));
+        else
+            EXPECT_NE (vyrn::test::areIdentical (renderRoute (destination, 1.0f), renderRoute (destination, 0.0f)), heard)
+                << destinations[destination];
+    }
+}
+
 TEST (ModMatrix, FullVelocityAgainstOscLevelSilencesTheSlot)
 {
     auto soloOsc1 = [&] (juce::uint8 velocity)
     {
-        auto processor = makeRepeatableProcessor();
+        auto processor = vyrn::test::makeRepeatableProcessor();
         setParameter (*processor, "osc2_level", 0.0f);
         setSlot (*processor, 1, ModSource::velocity, ModDestination::osc1Level, -1.0f);
         return vyrn::test::play (*processor, { juce::MidiMessage::noteOn (1, 48, velocity) }, 4800);
@@ -187,5 +204,101 @@ TEST (ModMatrix, FullVelocityAgainstOscLevelSilencesTheSlot)
 
     EXPECT_TRUE (vyrn::test::isSilent (soloOsc1 (127)));
     EXPECT_GT (soloOsc1 (64).getMagnitude (0, 0, 4800), 0.01f);
+}
+
+// The mod wheel at full scale is a constant source of 1. Controllers reach
+// only voices that play, so it follows the note-on.
+juce::MidiMessage modWheelUp() { return juce::MidiMessage::controllerEvent (1, 1, 127); }
+
+TEST (ModMatrix, PitchAndSubLevelScalings)
+{
+    struct Case { const char* what; int destination; float amount; bool soloSub; double hz; };
+    const Case cases[] = {
+        { "OSC 1 Pitch +0.5: an octave up", ModDestination::osc1Pitch, 0.5f, false, 880.0 },
+        { "OSC 1 Pitch -0.25: six semitones down", ModDestination::osc1Pitch, -0.25f, false, 311.127 },
+        { "OSC 2 Pitch leaves slot 1 alone", ModDestination::osc2Pitch, 1.0f, false, 440.0 },
+        { "Sub Level lifts a silent sub", ModDestination::subLevel, 1.0f, true, 220.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto processor = vyrn::test::makeProcessor();
+        vyrn::test::setPureSine (*processor);
+        if (c.soloSub)
+            setParameter (*processor, "osc1_level", 0.0f);
+        setSlot (*processor, 1, ModSource::modWheel, c.destination, c.amount);
+
+        vyrn::test::play (*processor, { juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100), modWheelUp() }, 512);
+        const auto tone = vyrn::test::play (*processor, {}, 24000);
+        EXPECT_NEAR (vyrn::test::measureFrequency (tone, 48000.0), c.hz, 0.1) << c.what;
+    }
+}
+
+TEST (ModMatrix, PanModulationMovesTheSlotAcrossTheStereoField)
+{
+    for (float amount : { -1.0f, 1.0f })
+    {
+        auto processor = vyrn::test::makeProcessor();
+        vyrn::test::setPureSine (*processor);
+        setSlot (*processor, 1, ModSource::modWheel, ModDestination::osc1Pan, amount);
+        const auto out = vyrn::test::play (*processor, { juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100), modWheelUp() }, 9600);
+
+        const float left = out.getMagnitude (0, 4800, 4800), right = out.getMagnitude (1, 4800, 4800);
+        const float near = amount > 0 ? right : left, far = amount > 0 ? left : right;
+        EXPECT_GT (near, 0.05f) << amount;
+        EXPECT_LT (far, near * 1e-5f) << amount;
+    }
+}
+
+// Sign changes of the published master pan, block by block: the LFO's cycles.
+int countLfoHalfCycles (float rateModAmount)
+{
+    auto processor = vyrn::test::makeProcessor();
+    setParameter (*processor, "lfo1_amount", 1.0f);
+    setParameter (*processor, "lfo1_rate_free", 1.0f);
+    setSlot (*processor, 1, ModSource::lfo1, ModDestination::masterPan, 1.0f);
+    setSlot (*processor, 2, ModSource::modWheel, ModDestination::lfo1Rate, rateModAmount);
+
+    vyrn::test::play (*processor, { juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), modWheelUp() }, 64, 64);
+    auto& voice = vyrn::test::voiceAt (*processor, 0);
+
+    int signChanges = 0;
+    float previous = voice.masterPanMod;
+    for (int block = 0; block < 750; ++block)
+    {
+        vyrn::test::play (*processor, {}, 64, 64);
+        if ((voice.masterPanMod < 0.0f) != (previous < 0.0f))
+            ++signChanges;
+        previous = voice.masterPanMod;
+    }
+    return signChanges;
+}
+
+TEST (ModMatrix, LfoRateModulationScalesBySixteenPerUnit)
+{
+    EXPECT_EQ (countLfoHalfCycles (0.0f), 2);    // 1 Hz for a second
+    EXPECT_EQ (countLfoHalfCycles (0.5f), 8);    // x 4
+    EXPECT_EQ (countLfoHalfCycles (-0.25f), 1);  // / 2
+}
+
+// A source feeding an LFO's amount reaches the LFO one sample later.
+TEST (ModMatrix, LfoAmountModulationActsOneSampleLate)
+{
+    auto processor = vyrn::test::makeProcessor();
+    setParameter (*processor, "amp_attack", 0.01f);
+    setParameter (*processor, "amp_curve", 0.0f);
+    setParameter (*processor, "lfo1_shape", 4.0f);      // square: +1 for the first half cycle
+    setParameter (*processor, "lfo1_amount", 0.0f);
+    setSlot (*processor, 1, ModSource::ampEnv, ModDestination::lfo1Amount, 1.0f);
+    setSlot (*processor, 2, ModSource::lfo1, ModDestination::masterVolume, 1.0f);
+
+    // The voice's first note runs on the envelope's own defaults; the second on the patch.
+    vyrn::test::play (*processor, { juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100) }, 512);
+    vyrn::test::play (*processor, { juce::MidiMessage::noteOff (1, 60) }, 24000);
+
+    vyrn::test::play (*processor, { juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100) }, 64, 64);
+    const auto& voice = vyrn::test::voiceAt (*processor, 0);
+    EXPECT_NEAR (voice.getAmpEnvelope().getOutput(), 64.0f / 480.0f, 1e-5f);
+    EXPECT_NEAR (voice.masterVolumeMod, 63.0f / 480.0f, 1e-5f);
 }
 }

@@ -3,6 +3,7 @@
 #include "TestHelpers.h"
 #include "Voice/VyrnVoice.h"
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -17,6 +18,34 @@ inline void setPureSine (VYRNAudioProcessor& processor)
     setParameter (processor, "osc1_drift", 0.0f);
     setParameter (processor, "osc1_unison_phase", 1.0f);
     setParameter (processor, "osc2_level", 0.0f);
+}
+
+// Both slots three-voice saws with phase reset and no drift, through a low
+// cut-off that the filter envelope moves, so a render repeats bit for bit.
+// setup runs before the first note: a voice's first note starts from its
+// construction defaults, the next from the snapshot of its last block, so one
+// note is played and released to leave voice 0 holding the patch.
+inline std::unique_ptr<VYRNAudioProcessor> makeRepeatableProcessor (const std::function<void (VYRNAudioProcessor&)>& setup = {})
+{
+    auto processor = makeProcessor();
+    for (const juce::String prefix : { "osc1", "osc2" })
+    {
+        setParameter (*processor, prefix + "_unison_voices", 3.0f);
+        setParameter (*processor, prefix + "_unison_phase", 1.0f);
+        setParameter (*processor, prefix + "_drift", 0.0f);
+    }
+    setParameter (*processor, "lfo1_amount", 1.0f);
+    setParameter (*processor, "lfo1_rate_free", 5.0f);
+    setParameter (*processor, "filter_cutoff", 1000.0f);
+    setParameter (*processor, "filter_env_amount", 0.5f);
+    if (setup)
+        setup (*processor);
+
+    juce::MidiBuffer warmUp;
+    warmUp.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
+    warmUp.addEvent (juce::MidiMessage::noteOff (1, 48), 512);
+    render (*processor, 48000, warmUp);
+    return processor;
 }
 
 inline Vyrn::VyrnVoice& voiceAt (VYRNAudioProcessor& processor, int index)

@@ -95,6 +95,28 @@ TEST (VyrnSynth, MonoRetriggersAndLegatoKeepsTheEnvelopesThroughTheHeldKeys)
     }
 }
 
+// The "Velocity" source follows every key, retriggered or not, and a return
+// to a held key brings back that key's velocity.
+TEST (VyrnSynth, VelocityFollowsEveryNoteChange)
+{
+    for (int mode : { Vyrn::VyrnSynth::mono, Vyrn::VyrnSynth::legato })
+    {
+        auto processor = makeProcessor (rate);
+        setParameter (*processor, "voice_mode", (float) mode);
+        setParameter (*processor, "modslot1_source", 6.0f);   // "Velocity"
+        setParameter (*processor, "modslot1_dest", 21.0f);    // "Master Volume"
+        setParameter (*processor, "modslot1_amount", 1.0f);
+        auto& voice = voiceAt (*processor, 0);
+
+        play (*processor, { on (60, 1, 32) }, 512);
+        EXPECT_FLOAT_EQ (voice.masterVolumeMod, 32.0f / 127.0f) << mode;
+        play (*processor, { on (64, 1, 127) }, 512);
+        EXPECT_FLOAT_EQ (voice.masterVolumeMod, 1.0f) << mode;
+        play (*processor, { off (64) }, 512);
+        EXPECT_FLOAT_EQ (voice.masterVolumeMod, 32.0f / 127.0f) << mode;
+    }
+}
+
 // One step of a performance: a MIDI message, or a switch of the voice mode.
 struct Action
 {

@@ -40,6 +40,103 @@ TEST (VyrnVoice, PitchFollowsTheNoteAndTheWheel)
     }
 }
 
+// The slot offsets reach the oscillators when the pitch is next computed (a
+// note, a glide step or the wheel), not at the next block.
+TEST (VyrnVoice, ATranspositionWaitsForTheNextPitchChange)
+{
+    auto processor = makeProcessor (rate);
+    setPureSine (*processor);
+    play (*processor, { on (69) }, 512);
+
+    setParameter (*processor, "osc1_octave", 1.0f);
+    EXPECT_NEAR (measureFrequency (play (*processor, {}, 24000), rate), 440.0, 0.05);
+
+    play (*processor, { MidiMessage::pitchWheel (1, 8192) }, 512);
+    EXPECT_NEAR (measureFrequency (play (*processor, {}, 24000), rate), 880.0, 0.1);
+}
+
+// Each snapshot value must reach the sound, and the three parameters the
+// voice does not read must not.
+TEST (VyrnVoice, SnapshotParametersReachTheSound)
+{
+    using Settings = std::vector<std::pair<const char*, float>>;
+    struct Case { Settings settings; bool heard; };
+    const Case cases[] = {
+        { { { "osc1_mode", 1.0f } }, true },
+        { { { "osc1_waveform", 2.0f } }, true },
+        { { { "osc2_waveform", 1.0f } }, true },
+        { { { "osc2_waveform", 1.0f }, { "osc2_pulse_width", 20.0f } }, true },
+        { { { "osc1_unison_voices", 5.0f } }, true },
+        { { { "osc1_unison_detune", 80.0f } }, true },
+        { { { "osc1_unison_blend", 10.0f } }, true },
+        { { { "osc2_unison_spread", 100.0f } }, true },
+        { { { "osc1_octave", -1.0f } }, true },
+        { { { "osc2_semi", 3.0f } }, true },
+        { { { "osc1_fine", 50.0f } }, true },
+        { { { "osc1_level", 0.3f } }, true },
+        { { { "osc2_pan", -0.5f } }, true },
+        { { { "sub_level", 0.5f } }, true },
+        { { { "sub_level", 0.5f }, { "sub_waveform", 2.0f } }, true },
+        { { { "sub_level", 0.5f }, { "sub_octave", -2.0f } }, true },
+        { { { "noise_level", 0.3f } }, true },
+        { { { "ring_enabled", 1.0f }, { "ring_level", 0.5f } }, true },
+        { { { "ring_level", 0.5f } }, false },
+        { { { "ring_enabled", 1.0f }, { "ring_level", 0.0f } }, false },
+        { { { "filter_type", 2.0f } }, true },
+        { { { "filter_cutoff", 3000.0f } }, true },
+        { { { "filter_resonance", 0.9f } }, true },
+        { { { "filter_drive", 0.8f } }, true },
+        { { { "filter_env_amount", 0.0f } }, true },
+        { { { "filterEnv_decay", 0.5f } }, true },
+        { { { "amp_attack", 0.1f } }, true },
+        { { { "amp_sustain", 0.3f } }, true },
+        { { { "amp_velocity", 1.0f } }, true },
+        { { { "amp_curve", 0.0f } }, true },
+        { { { "voice_count", 4.0f } }, false },
+        { { { "filter_key_track", 1.0f } }, false },
+        { { { "filter_vel_env", 1.0f } }, false },
+    };
+
+    auto renderWith = [] (const Settings& settings)
+    {
+        auto processor = makeRepeatableProcessor ([&] (VYRNAudioProcessor& p)
+        {
+            for (auto& [id, value] : settings)
+                setParameter (p, id, value);
+        });
+        return play (*processor, { on (48) }, 24000);
+    };
+
+    const auto reference = renderWith ({});
+    ASSERT_TRUE (areIdentical (reference, renderWith ({})));
+
+    for (const auto& c : cases)
+    {
+        juce::String what;
+        for (auto& [id, value] : c.settings)
+            what << id << " = " << value << " ";
+        EXPECT_NE (areIdentical (reference, renderWith (c.settings)), c.heard) << what;
+    }
+}
+
+// A centred mono source comes out the same on both sides: the right filter
+// follows every setting of the left one.
+TEST (VyrnVoice, BothChannelsShareTheFilterSettings)
+{
+    auto processor = makeProcessor (rate);
+    setPureSine (*processor);
+    setParameter (*processor, "osc1_waveform", 0.0f);
+    setParameter (*processor, "filter_cutoff", 500.0f);
+    setParameter (*processor, "filter_resonance", 0.7f);
+    setParameter (*processor, "filter_drive", 0.5f);
+    setParameter (*processor, "filter_env_amount", 0.8f);
+
+    const auto out = play (*processor, { on (45) }, 24000);
+    ASSERT_GT (out.getMagnitude (0, 0, 24000), 0.01f);
+    for (int i = 0; i < out.getNumSamples(); ++i)
+        ASSERT_NEAR (out.getSample (0, i), out.getSample (1, i), 1e-6f) << "sample " << i;
+}
+
 TEST (VyrnVoice, ANoteStartsAtItsSampleWithinTheBlock)
 {
     auto processor = makeProcessor (rate);
