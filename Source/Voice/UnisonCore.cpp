@@ -131,19 +131,22 @@ UnisonCore::UnisonVoice UnisonCore::getUnisonVoice (int index) const noexcept
 
 void UnisonCore::advanceDrift (float pitchRatio) noexcept
 {
-    // Within +-10 cents at full drift.
-    const float centsPerUnit = 0.6666667f * (drift * 10.0f);
+    // Drift in cents is (sA + 0.5 sB) x 0.6666667 x drift x 10: within +-10 cents at
+    // full drift. z is that deviation as the natural logarithm of the frequency ratio.
+    constexpr float ln2 = 0.693147181f;
+    const float zPerUnit = 0.6666667f * (drift * 10.0f) / 1200.0f * ln2;
 
-    alignas (16) float cents[maxVoices];
     for (int i = 0; i < numVoices; ++i)
     {
-        cents[i] = (driftSinA[i] + 0.5f * driftSinB[i]) * centsPerUnit;
+        // e^z for |z| < 0.006: the cubic's error (below 5e-11) lies far inside float
+        // precision, and without a table lookup the voices run side by side.
+        const float z = (driftSinA[i] + 0.5f * driftSinB[i]) * zPerUnit;
+        const float driftRatio = 1.0f + z * (1.0f + z * (0.5f + z * (1.0f / 6.0f)));
+        modulationRatio[i] = driftRatio * pitchRatio;
+
         rotate (driftSinA[i], driftCosA[i], driftStepSinA[i], driftStepCosA[i]);
         rotate (driftSinB[i], driftCosB[i], driftStepSinB[i], driftStepCosB[i]);
     }
-
-    for (int i = 0; i < numVoices; ++i)
-        modulationRatio[i] = fastExp2 (cents[i] / 1200.0f) * pitchRatio;
 }
 
 // The quadratic law puts the outermost voices at most 0.3 semitone either way.
