@@ -16,6 +16,17 @@ namespace
         s = nextSin * correction;
         c = nextCos * correction;
     }
+
+    // The setters run every block and, with modulation, every sample: the layout is
+    // recomputed only when a value really changes.
+    template <typename Value>
+    bool storeIfChanged (Value& field, Value value) noexcept
+    {
+        if (value == field)
+            return false;
+        field = value;
+        return true;
+    }
 }
 
 UnisonCore::UnisonCore()
@@ -55,47 +66,32 @@ void UnisonCore::prepare (double newSampleRate) noexcept
 
 void UnisonCore::setFrequency (float hz) noexcept
 {
-    hz = hz > 0.001f ? hz : 0.001f;
-    if (hz == frequency)
-        return;
-    frequency = hz;
-    updateIncrements();
+    if (storeIfChanged (frequency, hz > 0.001f ? hz : 0.001f))
+        updateIncrements();
 }
 
 void UnisonCore::setNumVoices (int count) noexcept
 {
-    count = std::clamp (count, 1, maxVoices);
-    if (count == numVoices)
-        return;
-    numVoices = count;
-    updateUnison();
+    if (storeIfChanged (numVoices, std::clamp (count, 1, maxVoices)))
+        updateUnison();
 }
 
 void UnisonCore::setDetune (float amount) noexcept
 {
-    amount = std::clamp (amount, 0.0f, 1.0f);
-    if (amount == detune)
-        return;
-    detune = amount;
-    updateDetune();
+    if (storeIfChanged (detune, std::clamp (amount, 0.0f, 1.0f)))
+        updateDetune();
 }
 
 void UnisonCore::setBlend (float amount) noexcept
 {
-    amount = std::clamp (amount, 0.0f, 1.0f);
-    if (amount == blend)
-        return;
-    blend = amount;
-    updateGains();
+    if (storeIfChanged (blend, std::clamp (amount, 0.0f, 1.0f)))
+        updateGains();
 }
 
 void UnisonCore::setSpread (float amount) noexcept
 {
-    amount = std::clamp (amount, 0.0f, 1.0f);
-    if (amount == spread)
-        return;
-    spread = amount;
-    updatePans();
+    if (storeIfChanged (spread, std::clamp (amount, 0.0f, 1.0f)))
+        updatePans();
 }
 
 void UnisonCore::updateUnison() noexcept
@@ -131,19 +127,22 @@ UnisonCore::UnisonVoice UnisonCore::getUnisonVoice (int index) const noexcept
 
 void UnisonCore::advanceDrift (float pitchRatio) noexcept
 {
-    // Within +-10 cents at full drift.
-    const float centsPerUnit = 0.6666667f * (drift * 10.0f);
+    // Drift in cents is (sA + 0.5 sB) x 0.6666667 x drift x 10: within +-10 cents at
+    // full drift. z is that deviation as the natural logarithm of the frequency ratio.
+    constexpr float ln2 = 0.693147181f;
+    const float zPerUnit = 0.6666667f * (drift * 10.0f) / 1200.0f * ln2;
 
-    alignas (16) float cents[maxVoices];
     for (int i = 0; i < numVoices; ++i)
     {
-        cents[i] = (driftSinA[i] + 0.5f * driftSinB[i]) * centsPerUnit;
+        // e^z for |z| < 0.006: the cubic's error (below 5e-11) lies far inside float
+        // precision, and without a table lookup the voices run side by side.
+        const float z = (driftSinA[i] + 0.5f * driftSinB[i]) * zPerUnit;
+        const float driftRatio = 1.0f + z * (1.0f + z * (0.5f + z * (1.0f / 6.0f)));
+        modulationRatio[i] = driftRatio * pitchRatio;
+
         rotate (driftSinA[i], driftCosA[i], driftStepSinA[i], driftStepCosA[i]);
         rotate (driftSinB[i], driftCosB[i], driftStepSinB[i], driftStepCosB[i]);
     }
-
-    for (int i = 0; i < numVoices; ++i)
-        modulationRatio[i] = fastExp2 (cents[i] / 1200.0f) * pitchRatio;
 }
 
 // The quadratic law puts the outermost voices at most 0.3 semitone either way.

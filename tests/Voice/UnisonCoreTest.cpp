@@ -194,9 +194,9 @@ TEST (UnisonCore, NoDriftAndPitchModulation)
         osc.setFrequency (2000.0f);
         osc.drift = 0.0f;
         osc.pitchModSemitones = c.semitones;
-        // Within the table lookups' interpolation error (about 0.0064 cent each for drift and pitch).
+        // Within the pitch ratio's table interpolation error (about 0.0064 cent).
         for (double cents : stepCents (osc, 0, 2000))
-            ASSERT_NEAR (cents, c.cents, 0.02) << c.semitones;
+            ASSERT_NEAR (cents, c.cents, 0.01) << c.semitones;
     }
 }
 
