@@ -43,6 +43,7 @@ private:
     {
         return modMatrix.get (osc1Destination + slotIndex);
     }
+
     void updatePanGains (float position) noexcept;
 
     int slotIndex;

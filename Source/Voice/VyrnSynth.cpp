@@ -253,10 +253,6 @@ juce::SynthesiserVoice* VyrnSynth::findVoiceToSteal (juce::SynthesiserSound* sou
     const auto first = candidates.begin(), last = candidates.begin() + (std::ptrdiff_t) numCandidates;
     std::sort (first, last, [] (const auto* a, const auto* b) { return a->wasStartedBefore (*b); });
 
-    // With a single held note, only the lowest is spared.
-    if (top == low)
-        top = nullptr;
-
     auto oldest = [&] (auto&& isWanted) -> juce::SynthesiserVoice*
     {
         const auto found = std::find_if (first, last, isWanted);

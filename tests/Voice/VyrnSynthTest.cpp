@@ -42,6 +42,52 @@ TEST (VyrnSynth, StealsTheOldestInnerVoiceWhenAllSixteenSound)
     EXPECT_EQ (processor->getNumActiveVoices(), 16);
 }
 
+// With all sixteen voices busy: a voice already on the new key first, then
+// the oldest released one, then the oldest whose key is up, then the oldest
+// of the rest; the lowest and highest held notes are spared.
+TEST (VyrnSynth, StealingPrefersTheLeastMissedVoice)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<MidiMessage> before;   // after the first sixteen keys
+        int firstKey;                      // pressed first; the other fifteen follow upward from 60
+        int newKey;
+        int expectedVoice;
+    };
+
+    const Case cases[] = {
+        { "oldest inner note", {}, 60, 76, 1 },
+        { "the oldest note is spared only when it is the lowest or highest", {}, 70, 76, 0 },
+        { "a voice on the same key", {}, 60, 67, 7 },
+        { "a released voice before a held one", { off (65), off (68) }, 60, 76, 5 },
+        { "a sustained voice before a held one", { sustain (true), off (66), off (63), sustain (false) }, 60, 76, 3 },
+        { "a voice held by the pedal before a held one", { sustain (true), off (66), off (63) }, 60, 76, 3 },
+        { "a released voice before an older one the pedal holds", { off (68), sustain (true), off (63) }, 60, 76, 8 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto processor = makeProcessor (rate);
+        setParameter (*processor, "amp_release", 5.0f);
+
+        std::vector<int> keys { c.firstKey };
+        for (int note = 60; keys.size() < 16; ++note)
+            if (note != c.firstKey)
+                keys.push_back (note);
+        for (int key : keys)
+            play (*processor, { on (key) }, 64, 64);
+        for (const auto& message : c.before)
+            play (*processor, { message }, 64, 64);
+        ASSERT_EQ (countActive (*processor), 16) << c.what;
+
+        play (*processor, { on (c.newKey) }, 64, 64);
+        EXPECT_EQ (voiceAt (*processor, c.expectedVoice).getCurrentNote(), c.newKey) << c.what;
+        EXPECT_NE (voiceAt (*processor, c.expectedVoice).getAmpEnvelope().getStage(), Stage::release) << c.what;
+        EXPECT_EQ (countActive (*processor), 16) << c.what;
+    }
+}
+
 TEST (VyrnSynth, PolyReleasesAKeyStruckAgainAndStartsAnotherVoice)
 {
     auto processor = makeProcessor (rate);
