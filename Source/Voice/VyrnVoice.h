@@ -74,6 +74,9 @@ private:
     void advanceGlide (int numSamples);
     float getModSourceValue (int source) const noexcept;
     void updateFilters() noexcept;
+    // Adds numSamples (> 0) of the voice into left and right (the same
+    // pointer for a one-channel buffer).
+    void renderSamples (float* left, float* right, int numSamples) noexcept;
 
     juce::AudioProcessorValueTreeState* apvts = nullptr;
     ParameterValues params;
