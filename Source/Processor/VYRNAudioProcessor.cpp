@@ -25,11 +25,6 @@ void setTargetIfChanged (juce::SmoothedValue<float, juce::ValueSmoothingTypes::L
         smoother.setTargetValue (target);
 }
 
-float masterGain (float dB) noexcept
-{
-    return dB > -100.0f ? std::pow (10.0f, dB * 0.05f) : 0.0f;
-}
-
 // Replaces non-finite "value" attributes: NaN by the parameter's default,
 // infinities by the nearer end of its range.
 void sanitiseStateValues (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& apvts)
@@ -179,6 +174,11 @@ void VYRNAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     sanitiseStateValues (tree, apvts);
     apvts.replaceState (tree);
+}
+
+float VYRNAudioProcessor::masterGain (float dB) noexcept
+{
+    return dB > -100.0f ? std::pow (10.0f, dB * 0.05f) : 0.0f;
 }
 
 //==============================================================================
