@@ -48,6 +48,23 @@ void sanitiseStateValues (juce::ValueTree& tree, juce::AudioProcessorValueTreeSt
         child.setProperty ("value", replacement, nullptr);
     }
 }
+
+// A state saved by a build with fewer parameters leaves the newer ones at their defaults,
+// not at whatever the previous patch had.
+void addMissingParameters (juce::ValueTree& tree, const VYRNAudioProcessor& processor)
+{
+    for (auto* parameter : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr || tree.getChildWithProperty ("id", ranged->getParameterID()).isValid())
+            continue;
+
+        juce::ValueTree child ("PARAM");
+        child.setProperty ("id", ranged->getParameterID(), nullptr);
+        child.setProperty ("value", ranged->convertFrom0to1 (ranged->getDefaultValue()), nullptr);
+        tree.appendChild (child, nullptr);
+    }
+}
 }
 
 VYRNAudioProcessor::VYRNAudioProcessor()
@@ -173,6 +190,7 @@ void VYRNAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
         tree.removeChild (midiLearnChild, nullptr);
 
     sanitiseStateValues (tree, apvts);
+    addMissingParameters (tree, *this);
     apvts.replaceState (tree);
 }
 

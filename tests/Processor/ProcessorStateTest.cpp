@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace
 {
@@ -28,6 +29,11 @@ juce::MemoryBlock blockWithText (const juce::String& text, juce::uint32 magic = 
     out.write (utf8, (size_t) length);
     out.writeByte (0);
     return out.getMemoryBlock();
+}
+
+juce::String xmlText (const juce::MemoryBlock& block)
+{
+    return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
 }
 
 juce::String paramXml (const char* root, const juce::String& children)
@@ -118,6 +124,38 @@ TEST (ProcessorState, AcceptedVariants)
         processor->setStateInformation (c.block.getData(), (int) c.block.getSize());
         EXPECT_NEAR (getParameter (*processor, "filter_cutoff"), c.cutoff, 0.01f) << c.what;
         EXPECT_TRUE (std::isfinite (getParameter (*processor, "filter_cutoff"))) << c.what;
+    }
+}
+
+TEST (ProcessorState, OlderStateLeavesNewerParametersAtDefault)
+{
+    auto processor = makeProcessor();
+    setParameter (*processor, "reverb_mix", 0.9f);
+    setParameter (*processor, "osc1_semi", 5.0f);
+
+    const auto block = blockWithText (paramXml ("VYRN", "<PARAM id=\"osc1_semi\" value=\"-3\"/>"));
+    processor->setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (getParameter (*processor, "osc1_semi"), -3.0f);
+    EXPECT_EQ (getParameter (*processor, "reverb_mix"), 0.0f);
+    EXPECT_NEAR (getParameter (*processor, "filter_cutoff"), 8000.0f, 0.01f);
+    EXPECT_EQ (processor->apvts.state.getNumChildren(), 144);
+}
+
+TEST (ProcessorState, RandomPatchesRoundTripByteForByte)
+{
+    std::mt19937 random (7);
+    auto a = makeProcessor();
+    auto b = makeProcessor();
+
+    for (int round = 0; round < 100; ++round)
+    {
+        for (auto* parameter : a->getParameters())
+            parameter->setValueNotifyingHost (std::uniform_real_distribution<float> (0.0f, 1.0f) (random));
+
+        const auto saved = stateOf (*a);
+        b->setStateInformation (saved.getData(), (int) saved.getSize());
+        const auto restored = stateOf (*b);
+        ASSERT_EQ (restored, saved) << "round " << round << "\n" << xmlText (restored) << "\n" << xmlText (saved);
     }
 }
 
