@@ -6,26 +6,11 @@
 #include <map>
 #include <vector>
 
-namespace juce
-{
-// JUCE's own dispatch step. The build forbids modal loops, so
-// MessageManager::runDispatchLoopUntil is not compiled in.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
 using vyrn::test::TemporaryHome;
+using vyrn::test::runMessageLoop;
 using Bindings = std::map<juce::String, int>;
-
-// Lets queued asynchronous calls, such as learn completions, run.
-void runMessageLoop (int milliseconds = 50)
-{
-    const auto end = juce::Time::currentTimeMillis() + milliseconds;
-    while (juce::Time::currentTimeMillis() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
 
 juce::File settingsFile (const TemporaryHome& home)
 {
