@@ -59,9 +59,7 @@ void ChorusEffect::process (juce::AudioBuffer<float>& buffer)
         || (mix <= EffectDsp::silenceThreshold && mixSmoothed <= EffectDsp::silenceThreshold))
         return;
 
-    float* left = buffer.getWritePointer (0);
-    float* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : left;
-    const bool isMono = right == left;
+    const EffectDsp::StereoChannels channels (buffer);
     const int taps = juce::jlimit (2, (int) phases.size(), numVoices);
     const int leftTaps = (taps + 1) / 2;
     const int rightTaps = taps / 2;
@@ -72,7 +70,7 @@ void ChorusEffect::process (juce::AudioBuffer<float>& buffer)
         EffectDsp::smooth (depthSmoothed, depth, smoothCoeff);
         EffectDsp::smooth (mixSmoothed, mix, smoothCoeff);
 
-        const float xL = left[i], xR = right[i];
+        const float xL = channels.left[i], xR = channels.right[i];
         bufferLeft[(size_t) writeIndex] = xL;
         bufferRight[(size_t) writeIndex] = xR;
 
@@ -104,9 +102,7 @@ void ChorusEffect::process (juce::AudioBuffer<float>& buffer)
         const float wetGain = std::sin (angle);
         const float dryGain = std::cos (angle);
 
-        left[i] = wetGain * wetL + dryGain * xL;
-        if (! isMono)
-            right[i] = wetGain * wetR + dryGain * xR;
+        channels.write (i, wetGain * wetL + dryGain * xL, wetGain * wetR + dryGain * xR);
 
         writeIndex = (writeIndex + 1) % bufferSize;
     }

@@ -66,16 +66,14 @@ void DelayEffect::process (juce::AudioBuffer<float>& buffer)
             && feedback <= EffectDsp::silenceThreshold))
         return;
 
-    float* left = buffer.getWritePointer (0);
-    float* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : left;
-    const bool isMono = right == left;
+    const EffectDsp::StereoChannels channels (buffer);
 
     for (int i = 0; i < buffer.getNumSamples(); ++i)
     {
         EffectDsp::smooth (timeSmoothedLeft, timeTargetLeft, timeCoeff);
         EffectDsp::smooth (timeSmoothedRight, timeTargetRight, timeCoeff);
 
-        const float xL = left[i], xR = right[i];
+        const float xL = channels.left[i], xR = channels.right[i];
         // Read before this sample is written, so the shortest delay is one full sample.
         const float dL = readInterpolated (bufferLeft, timeSmoothedLeft);
         const float dR = readInterpolated (bufferRight, timeSmoothedRight);
@@ -100,9 +98,7 @@ void DelayEffect::process (juce::AudioBuffer<float>& buffer)
         }
 
         EffectDsp::smooth (mixSmoothed, mix, mixCoeff);
-        left[i] = (1.0f - mixSmoothed) * xL + mixSmoothed * dL;
-        if (! isMono)
-            right[i] = (1.0f - mixSmoothed) * xR + mixSmoothed * dR;
+        channels.write (i, (1.0f - mixSmoothed) * xL + mixSmoothed * dL, (1.0f - mixSmoothed) * xR + mixSmoothed * dR);
 
         writeIndex = (writeIndex + 1) % bufferSize;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
 #include <vector>
@@ -34,6 +34,27 @@ inline void smooth (float& state, float target, float coefficient) noexcept
 {
     state += (target - state) * coefficient;
 }
+
+// The two sides of a buffer with at least one channel. A one-channel buffer is both sides:
+// it feeds both inputs and only its own channel is written.
+struct StereoChannels
+{
+    explicit StereoChannels (juce::AudioBuffer<float>& buffer) noexcept
+        : left (buffer.getWritePointer (0)),
+          right (buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : left)
+    {
+    }
+
+    void write (int i, float leftValue, float rightValue) const noexcept
+    {
+        left[i] = leftValue;
+        if (right != left)
+            right[i] = rightValue;
+    }
+
+    float* const left;
+    float* const right;
+};
 
 struct ReadPosition
 {

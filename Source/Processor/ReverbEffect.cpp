@@ -167,13 +167,11 @@ void ReverbEffect::process (juce::AudioBuffer<float>& buffer)
         || (mix <= EffectDsp::silenceThreshold && mixSmoothed <= EffectDsp::silenceThreshold))
         return;
 
-    float* left = buffer.getWritePointer (0);
-    float* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : left;
-    const bool isMono = right == left;
+    const EffectDsp::StereoChannels channels (buffer);
 
     for (int i = 0; i < buffer.getNumSamples(); ++i)
     {
-        const float xL = left[i], xR = right[i];
+        const float xL = channels.left[i], xR = channels.right[i];
         const float pL = processPredelay (predelayLeft, predelayWriteIndex, xL);
         const float pR = processPredelay (predelayRight, predelayWriteIndex, xR);
         predelayWriteIndex = (predelayWriteIndex + 1) % predelayBufferSize;
@@ -194,9 +192,8 @@ void ReverbEffect::process (juce::AudioBuffer<float>& buffer)
         EffectDsp::smooth (mixSmoothed, mix, mixCoeff);
         const float mid = (outL + outR) * 0.5f;
         const float side = (outL - outR) * 0.5f * width;
-        left[i] = (1.0f - mixSmoothed) * xL + mixSmoothed * (mid + side);
-        if (! isMono)
-            right[i] = (1.0f - mixSmoothed) * xR + mixSmoothed * (mid - side);
+        channels.write (i, (1.0f - mixSmoothed) * xL + mixSmoothed * (mid + side),
+                        (1.0f - mixSmoothed) * xR + mixSmoothed * (mid - side));
     }
 }
 }

@@ -25,49 +25,26 @@ bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float
     return true;
 }
 
-// Each effect at full mix, either never prepared or prepared at a rate that sizes nothing.
-void runDrive (juce::AudioBuffer<float>& buffer, bool prepareAtZero)
+// An effect at full mix, either never prepared or prepared at a rate that sizes nothing.
+template <typename Effect, typename... PrepareArguments>
+void runAtFullMix (juce::AudioBuffer<float>& buffer, bool prepareAtZero, PrepareArguments... zeroRatePrepare)
 {
-    Vyrn::DriveEffect drive;
-    drive.setAmount (1.0f);
-    drive.setMix (1.0f);
+    Effect effect;
+    effect.setMix (1.0f);
     if (prepareAtZero)
-        drive.prepare (0.0, 0);
-    drive.process (buffer);
-}
-
-void runChorus (juce::AudioBuffer<float>& buffer, bool prepareAtZero)
-{
-    Vyrn::ChorusEffect chorus;
-    chorus.setMix (1.0f);
-    if (prepareAtZero)
-        chorus.prepare (0.0);
-    chorus.process (buffer);
-}
-
-void runDelay (juce::AudioBuffer<float>& buffer, bool prepareAtZero)
-{
-    Vyrn::DelayEffect delay;
-    delay.setMix (1.0f);
-    if (prepareAtZero)
-        delay.prepare (0.0);
-    delay.process (buffer);
-}
-
-void runReverb (juce::AudioBuffer<float>& buffer, bool prepareAtZero)
-{
-    Vyrn::ReverbEffect reverb;
-    reverb.setMix (1.0f);
-    reverb.setPredelayMs (100.0f);
-    if (prepareAtZero)
-        reverb.prepare (0.0);
-    reverb.process (buffer);
+        effect.prepare (zeroRatePrepare...);
+    effect.process (buffer);
 }
 
 TEST (EffectsChain, UnpreparedEffectsLeaveTheBufferUntouched)
 {
     struct Effect { const char* name; std::function<void (juce::AudioBuffer<float>&, bool)> run; };
-    const Effect effects[] = { { "drive", runDrive }, { "chorus", runChorus }, { "delay", runDelay }, { "reverb", runReverb } };
+    const Effect effects[] = {
+        { "drive", [] (auto& buffer, bool zero) { runAtFullMix<Vyrn::DriveEffect> (buffer, zero, 0.0, 0); } },
+        { "chorus", [] (auto& buffer, bool zero) { runAtFullMix<Vyrn::ChorusEffect> (buffer, zero, 0.0); } },
+        { "delay", [] (auto& buffer, bool zero) { runAtFullMix<Vyrn::DelayEffect> (buffer, zero, 0.0); } },
+        { "reverb", [] (auto& buffer, bool zero) { runAtFullMix<Vyrn::ReverbEffect> (buffer, zero, 0.0); } },
+    };
     struct Shape { int channels, samples; };
     const Shape shapes[] = { { 2, 512 }, { 1, 300 }, { 2, 0 }, { 0, 64 } };
 
