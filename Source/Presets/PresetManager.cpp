@@ -94,17 +94,15 @@ void PresetManager::setParameterValue (const juce::String& parameterId, float va
 
 void PresetManager::applyState (const juce::ValueTree& tree)
 {
+    // Missing or non-numeric text reads as 0. Doubles beyond the float range narrow to
+    // its largest finite value, which the parameter's range then clamps.
+    constexpr double largest = std::numeric_limits<float>::max();
+
     for (const auto& child : tree)
     {
         const auto id = child["id"].toString();
-        if (id.isEmpty())
-            continue;
-
-        // Missing or non-numeric text reads as 0. Doubles beyond the float range narrow
-        // to its largest finite value, which the parameter's range then clamps.
-        const double value = child["value"];
-        constexpr double largest = std::numeric_limits<float>::max();
-        setParameterValue (id, (float) juce::jlimit (-largest, largest, value));
+        if (id.isNotEmpty())
+            setParameterValue (id, (float) juce::jlimit (-largest, largest, (double) child["value"]));
     }
 }
 

@@ -326,11 +326,6 @@ float expectedRawValue (juce::RangedAudioParameter& parameter, const juce::Strin
     return text.getFloatValue();
 }
 
-bool isSteppedParameter (const Vyrn::ParameterSpec& spec)
-{
-    return spec.kind != Vyrn::ParamKind::Float;
-}
-
 TEST (FactoryProgram, EveryListedValueHoldsAndEveryOtherParameterKeepsItsInitValue)
 {
     auto processor = vyrn::test::makeProcessor();
@@ -418,7 +413,7 @@ TEST (FactoryProgram, SteppedParametersHoldWholeNumbersAfterEveryFactoryLoad)
         for (const auto& spec : Vyrn::parameterSpecs())
         {
             const float value = getParameter (*processor, spec.id);
-            if (isSteppedParameter (spec))
+            if (spec.kind != Vyrn::ParamKind::Float)
                 EXPECT_EQ (value, std::round (value)) << presets.getFactoryPresetName (index) << ": " << spec.id;
         }
     }

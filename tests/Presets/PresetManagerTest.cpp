@@ -205,7 +205,8 @@ TEST_F (PresetManagerTest, SteppedParametersHoldWholeNumbersAfterAFileLoad)
     EXPECT_EQ (value ("pitch_bend_range"), 15.0f);
     EXPECT_EQ (value ("modslot4_dest"), 14.0f);
 
-    // Every whole value of every int, choice and bool parameter arrives exactly.
+    // Every whole value of every int, choice and bool parameter arrives exactly through
+    // the tree that a file becomes.
     for (const auto& spec : Vyrn::parameterSpecs())
     {
         if (spec.kind == Vyrn::ParamKind::Float)
