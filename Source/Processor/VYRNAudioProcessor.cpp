@@ -149,8 +149,6 @@ void VYRNAudioProcessor::setCurrentProgram (int index)
 
 const juce::String VYRNAudioProcessor::getProgramName (int index)
 {
-    if (! juce::isPositiveAndBelow (index, presetManager.getNumFactoryPresets()))
-        return {};
     return presetManager.getFactoryPresetName (index);
 }
 
