@@ -52,6 +52,10 @@ TEST (Concurrency, RenderingWhileTheMessageThreadWorks)
         processor->getStateInformation (state);
         processor->setStateInformation (state.getData(), (int) state.getSize());
         processor->setCurrentProgram (round % processor->getNumPrograms());
+        if (round % 3 == 0)
+            processor->presetManager.loadNextPreset();
+        if (round % 4 == 0)
+            processor->presetManager.loadPreviousPreset();
 
         for (auto* parameter : processor->getParameters())
             if (std::uniform_int_distribution<int> (0, 9) (random) == 0)
