@@ -56,6 +56,9 @@ public:
     void updateEffectParameters();
     void applyMasterGainAndPan (juce::AudioBuffer<float>& buffer);
 
+    // Linear gain of the master stage for a level in dB; exactly 0 at -100 dB and below.
+    static float masterGain (float dB) noexcept;
+
     // Set by the application entry point so the engine builds without the editor.
     static std::function<juce::AudioProcessorEditor* (VYRNAudioProcessor&)> editorFactory;
 
