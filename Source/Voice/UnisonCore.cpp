@@ -16,6 +16,17 @@ namespace
         s = nextSin * correction;
         c = nextCos * correction;
     }
+
+    // The setters run every block and, with modulation, every sample: the layout is
+    // recomputed only when a value really changes.
+    template <typename Value>
+    bool storeIfChanged (Value& field, Value value) noexcept
+    {
+        if (value == field)
+            return false;
+        field = value;
+        return true;
+    }
 }
 
 UnisonCore::UnisonCore()
@@ -55,47 +66,32 @@ void UnisonCore::prepare (double newSampleRate) noexcept
 
 void UnisonCore::setFrequency (float hz) noexcept
 {
-    hz = hz > 0.001f ? hz : 0.001f;
-    if (hz == frequency)
-        return;
-    frequency = hz;
-    updateIncrements();
+    if (storeIfChanged (frequency, hz > 0.001f ? hz : 0.001f))
+        updateIncrements();
 }
 
 void UnisonCore::setNumVoices (int count) noexcept
 {
-    count = std::clamp (count, 1, maxVoices);
-    if (count == numVoices)
-        return;
-    numVoices = count;
-    updateUnison();
+    if (storeIfChanged (numVoices, std::clamp (count, 1, maxVoices)))
+        updateUnison();
 }
 
 void UnisonCore::setDetune (float amount) noexcept
 {
-    amount = std::clamp (amount, 0.0f, 1.0f);
-    if (amount == detune)
-        return;
-    detune = amount;
-    updateDetune();
+    if (storeIfChanged (detune, std::clamp (amount, 0.0f, 1.0f)))
+        updateDetune();
 }
 
 void UnisonCore::setBlend (float amount) noexcept
 {
-    amount = std::clamp (amount, 0.0f, 1.0f);
-    if (amount == blend)
-        return;
-    blend = amount;
-    updateGains();
+    if (storeIfChanged (blend, std::clamp (amount, 0.0f, 1.0f)))
+        updateGains();
 }
 
 void UnisonCore::setSpread (float amount) noexcept
 {
-    amount = std::clamp (amount, 0.0f, 1.0f);
-    if (amount == spread)
-        return;
-    spread = amount;
-    updatePans();
+    if (storeIfChanged (spread, std::clamp (amount, 0.0f, 1.0f)))
+        updatePans();
 }
 
 void UnisonCore::updateUnison() noexcept

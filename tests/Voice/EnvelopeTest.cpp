@@ -1,4 +1,5 @@
 #include "Voice/Envelope.h"
+#include "Voice/RunSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +32,7 @@ protected:
         return value;
     }
 
-    float advance (int samples)
-    {
-        float value = 0.0f;
-        for (int i = 0; i < samples; ++i)
-            value = envelope.getNextSample();
-        return value;
-    }
+    float advance (int samples) { return vyrn::test::runSamples (envelope, samples); }
 
     Envelope envelope;
 };

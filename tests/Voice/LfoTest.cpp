@@ -1,4 +1,5 @@
 #include "Voice/Lfo.h"
+#include "Voice/RunSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,7 @@ protected:
         lfo.setRate (1.0f);
     }
 
-    float advance (int samples)
-    {
-        float value = 0.0f;
-        for (int i = 0; i < samples; ++i)
-            value = lfo.getNextSample();
-        return value;
-    }
+    float advance (int samples) { return vyrn::test::runSamples (lfo, samples); }
 
     Lfo lfo;
 };

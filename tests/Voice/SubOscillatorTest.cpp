@@ -1,3 +1,4 @@
+#include "Voice/RunSamples.h"
 #include "Voice/SubOscillator.h"
 
 #include <gtest/gtest.h>
@@ -44,10 +45,7 @@ TEST (SubOscillator, WaveformValuesAtKnownPhases)
     {
         sub.waveform = c.waveform;
         sub.resetPhase();
-        float value = 0.0f;
-        for (int k = 0; k <= c.sample; ++k)
-            value = sub.getNextSample();
-        EXPECT_NEAR (value, c.expected, 1.0e-6f) << "waveform " << c.waveform << " sample " << c.sample;
+        EXPECT_NEAR (vyrn::test::runSamples (sub, c.sample + 1), c.expected, 1.0e-6f) << "waveform " << c.waveform << " sample " << c.sample;
     }
 }
 
