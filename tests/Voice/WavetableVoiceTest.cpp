@@ -7,7 +7,6 @@
 namespace
 {
 using namespace vyrn::test;
-using Settings = std::vector<std::pair<juce::String, float>>;
 
 constexpr double rate = 48000.0;
 
@@ -31,8 +30,19 @@ TEST (WavetableVoice, WavetableSettingsReachTheSound)
 {
     namespace ModDestination = Vyrn::ModDestination;
     namespace ModSource = Vyrn::ModSource;
-    struct Case { Settings settings; bool heard; };
-    const Case cases[] = {
+    auto modulate = [] (int destination) -> ParameterSettings
+    {
+        return { { Vyrn::ParamIDs::modSlotSource (1), (float) ModSource::lfo1 },
+                 { Vyrn::ParamIDs::modSlotDest (1), (float) destination },
+                 { Vyrn::ParamIDs::modSlotAmount (1), 0.5f } };
+    };
+    auto with = [] (ParameterSettings settings, const ParameterSettings& more)
+    {
+        settings.insert (settings.end(), more.begin(), more.end());
+        return settings;
+    };
+
+    expectHeardOrNot ({
         { { { "osc1_wt_table", 2.0f } }, true },
         { { { "osc2_wt_table", 5.0f } }, true },
         { { { "osc1_wt_position", 50.0f } }, true },
@@ -40,58 +50,21 @@ TEST (WavetableVoice, WavetableSettingsReachTheSound)
         { { { "osc1_wt_warp_mode", 2.0f }, { "osc1_wt_warp_amount", 50.0f } }, true },
         { { { "osc2_wt_warp_mode", 3.0f }, { "osc2_wt_warp_amount", 50.0f } }, true },
         { { { "osc1_unison_voices", 5.0f } }, true },
-        { { { Vyrn::ParamIDs::modSlotSource (1), (float) ModSource::lfo1 },
-            { Vyrn::ParamIDs::modSlotDest (1), (float) ModDestination::osc1WtPosition },
-            { Vyrn::ParamIDs::modSlotAmount (1), 0.5f } }, true },
-        { { { "osc1_wt_warp_mode", 1.0f },
-            { Vyrn::ParamIDs::modSlotSource (1), (float) ModSource::lfo1 },
-            { Vyrn::ParamIDs::modSlotDest (1), (float) ModDestination::osc1WarpAmount },
-            { Vyrn::ParamIDs::modSlotAmount (1), 0.5f } }, true },
+        { modulate (ModDestination::osc1WtPosition), true },
+        { with (modulate (ModDestination::osc2WarpAmount), { { "osc2_wt_warp_mode", 1.0f } }), true },
         // A table past the bank's six falls back to the first; an unwarped slot ignores the
         // amount; wavetable mode reads neither waveform nor pulse width.
         { { { "osc1_wt_table", 40.0f }, { "osc2_wt_table", 63.0f } }, false },
         { { { "osc1_wt_warp_amount", 80.0f } }, false },
         { { { "osc1_waveform", 3.0f }, { "osc1_pulse_width", 20.0f } }, false },
-    };
-
-    auto renderWith = [] (const Settings& settings)
-    {
-        auto processor = makeRepeatableProcessor ([&] (VYRNAudioProcessor& p)
-        {
-            setParameter (p, "osc1_mode", 1.0f);
-            setParameter (p, "osc2_mode", 1.0f);
-            for (auto& [id, value] : settings)
-                setParameter (p, id, value);
-        });
-        return play (*processor, { on (48) }, 24000);
-    };
-
-    const auto reference = renderWith ({});
-    ASSERT_FALSE (isSilent (reference));
-    ASSERT_TRUE (areIdentical (reference, renderWith ({})));
-
-    for (const auto& c : cases)
-    {
-        juce::String what;
-        for (auto& [id, value] : c.settings)
-            what << id << " = " << value << " ";
-        EXPECT_NE (areIdentical (reference, renderWith (c.settings)), c.heard) << what;
-    }
+    }, { { "osc1_mode", 1.0f }, { "osc2_mode", 1.0f } });
 }
 
 TEST (WavetableVoice, WavetableSettingsAreIgnoredInSubtractiveMode)
 {
-    auto renderWith = [] (const Settings& settings)
-    {
-        auto processor = makeRepeatableProcessor ([&] (VYRNAudioProcessor& p)
-        {
-            for (auto& [id, value] : settings)
-                setParameter (p, id, value);
-        });
-        return play (*processor, { on (48) }, 24000);
-    };
-
-    EXPECT_TRUE (areIdentical (renderWith ({}), renderWith ({ { "osc1_wt_table", 3.0f }, { "osc1_wt_position", 70.0f },
-                                                              { "osc1_wt_warp_mode", 2.0f }, { "osc1_wt_warp_amount", 90.0f } })));
+    expectHeardOrNot ({
+        { { { "osc1_wt_table", 3.0f }, { "osc1_wt_position", 70.0f }, { "osc1_wt_warp_mode", 2.0f },
+            { "osc1_wt_warp_amount", 90.0f } }, false },
+    });
 }
 }
