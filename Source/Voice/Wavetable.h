@@ -19,8 +19,8 @@ public:
     // 64..8192; otherwise returns false and leaves the table as it was.
     bool setFrames (std::vector<std::vector<float>>&& newFrames, const juce::String& newName);
 
-    // Level 0 is the frames as they are; level j keeps harmonics 1 .. frameSize / 2^(j+1),
-    // so the last level holds the fundamental alone.
+    // Level 0 is the frames as they are; level j keeps DC and the harmonics up to
+    // frameSize / 2^(j+1), so the last level holds the fundamental alone.
     void buildMipmaps();
 
     // Position 0..1 across the frames, phase in cycles (wraps), level 0..numLevels-1
