@@ -1,5 +1,7 @@
 #include "OscillatorSlot.h"
 
+#include "WavetableBank.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,23 +32,40 @@ ParamIndex OscillatorSlot::parameter (ParamIndex osc1Parameter) const noexcept
 void OscillatorSlot::prepare (double sampleRate)
 {
     subtractiveOscillator.prepare (sampleRate);
+    wavetableOscillator.prepare (sampleRate);
 }
 
-void OscillatorSlot::updateParameters (const ParameterValues& params)
+void OscillatorSlot::updateParameters (const ParameterValues& params, const WavetableBank* bank)
 {
     auto value = [&] (ParamIndex osc1Parameter) { return params.get (parameter (osc1Parameter)); };
     auto index = [&] (ParamIndex osc1Parameter) { return params.getIndex (parameter (osc1Parameter)); };
 
-    auto& osc = subtractiveOscillator;
-    osc.waveform = index (ParamIndex::osc1_waveform);
+    subtractiveOscillator.waveform = index (ParamIndex::osc1_waveform);
     pulseWidth = value (ParamIndex::osc1_pulse_width) * 0.01f;
-    osc.setNumVoices (index (ParamIndex::osc1_unison_voices));
     detune = value (ParamIndex::osc1_unison_detune) * 0.01f;
-    osc.setDetune (detune);
-    osc.setBlend (value (ParamIndex::osc1_unison_blend) * 0.01f);
-    osc.setSpread (value (ParamIndex::osc1_unison_spread) * 0.01f);
-    osc.drift = std::clamp (value (ParamIndex::osc1_drift) * 0.01f, 0.0f, 1.0f);
-    osc.phaseReset = params.isOn (parameter (ParamIndex::osc1_unison_phase));
+
+    // Both kinds share the unison settings, so a mode switch keeps the slot's unison.
+    for (UnisonCore* osc : { (UnisonCore*) &subtractiveOscillator, (UnisonCore*) &wavetableOscillator })
+    {
+        osc->setNumVoices (index (ParamIndex::osc1_unison_voices));
+        osc->setDetune (detune);
+        osc->setBlend (value (ParamIndex::osc1_unison_blend) * 0.01f);
+        osc->setSpread (value (ParamIndex::osc1_unison_spread) * 0.01f);
+        osc->drift = std::clamp (value (ParamIndex::osc1_drift) * 0.01f, 0.0f, 1.0f);
+        osc->phaseReset = params.isOn (parameter (ParamIndex::osc1_unison_phase));
+    }
+
+    wavetablePosition = value (ParamIndex::osc1_wt_position) * 0.01f;
+    warpAmount = value (ParamIndex::osc1_wt_warp_amount) * 0.01f;
+    wavetableOscillator.warpMode = index (ParamIndex::osc1_wt_warp_mode);
+
+    // A table index past the bank, or at an empty entry, falls back to the first entry.
+    if (bank != nullptr)
+    {
+        const int tableIndex = (int) (value (ParamIndex::osc1_wt_table) + 0.5f);
+        const auto* table = bank->get (tableIndex);
+        wavetableOscillator.table = table != nullptr ? table : bank->get (0);
+    }
 
     level = value (ParamIndex::osc1_level);
     pan = value (ParamIndex::osc1_pan);
@@ -59,11 +78,22 @@ void OscillatorSlot::updateParameters (const ParameterValues& params)
 void OscillatorSlot::setFrequency (float hz) noexcept
 {
     subtractiveOscillator.setFrequency (hz);
+    wavetableOscillator.setFrequency (hz);
 }
 
 void OscillatorSlot::resetPhases() noexcept
 {
     subtractiveOscillator.resetPhases();
+    wavetableOscillator.resetPhases();
+}
+
+void OscillatorSlot::applyPitchAndDetune (UnisonCore& osc, const ModMatrix& modMatrix) noexcept
+{
+    osc.pitchModSemitones = 24.0f * modulation (ModDestination::osc1Pitch, modMatrix);
+
+    // Laying the unison out again is costly: only while a slot aims at the detune.
+    if (modMatrix.targets (ModDestination::osc1Detune + slotIndex))
+        osc.setDetune (detune + modulation (ModDestination::osc1Detune, modMatrix));
 }
 
 void OscillatorSlot::updatePanGains (float position) noexcept
@@ -81,19 +111,20 @@ void OscillatorSlot::process (const ModMatrix& modMatrix, float& left, float& ri
     switch (mode)
     {
         case wavetableMode:
-            // The slot holds no wavetable oscillator yet: wavetable mode is silent.
+        {
+            auto& osc = wavetableOscillator;
+            applyPitchAndDetune (osc, modMatrix);
+            osc.setPosition (wavetablePosition + modulation (ModDestination::osc1WtPosition, modMatrix));
+            osc.setWarpAmount (warpAmount + modulation (ModDestination::osc1WarpAmount, modMatrix));
+            osc.process (oscLeft, oscRight);
             break;
+        }
 
         default:
         {
             auto& osc = subtractiveOscillator;
-            osc.pitchModSemitones = 24.0f * modulation (ModDestination::osc1Pitch, modMatrix);
+            applyPitchAndDetune (osc, modMatrix);
             osc.setPulseWidth (pulseWidth + modulation (ModDestination::osc1PulseWidth, modMatrix));
-
-            // Laying the unison out again is costly: only while a slot aims at the detune.
-            if (modMatrix.targets (ModDestination::osc1Detune + slotIndex))
-                osc.setDetune (detune + modulation (ModDestination::osc1Detune, modMatrix));
-
             osc.process (oscLeft, oscRight);
             break;
         }

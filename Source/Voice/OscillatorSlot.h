@@ -2,10 +2,13 @@
 
 #include "ModMatrix.h"
 #include "SubtractiveOscillator.h"
+#include "WavetableOscillator.h"
 #include "../Processor/ParameterValues.h"
 
 namespace Vyrn
 {
+class WavetableBank;
+
 // One of a voice's two oscillator slots: its parameter snapshot, the
 // oscillator its mode selects, and its modulated pan and level.
 class OscillatorSlot
@@ -16,8 +19,9 @@ public:
 
     void prepare (double sampleRate);
 
-    // The block's snapshot of the slot's parameters.
-    void updateParameters (const ParameterValues& params);
+    // The block's snapshot of the slot's parameters; the wavetable comes from bank
+    // (a slot keeps its table while there is no bank).
+    void updateParameters (const ParameterValues& params, const WavetableBank* bank);
 
     // Semitones the slot sits above the voice's pitch.
     float getPitchOffset() const noexcept { return pitchOffset; }
@@ -45,9 +49,11 @@ private:
     }
 
     void updatePanGains (float position) noexcept;
+    void applyPitchAndDetune (UnisonCore& osc, const ModMatrix& modMatrix) noexcept;
 
     int slotIndex;
     SubtractiveOscillator subtractiveOscillator;
+    WavetableOscillator wavetableOscillator;
 
     int mode = subtractiveMode;
     float level = 0.75f;
@@ -55,6 +61,8 @@ private:
     float pulseWidth = 0.5f;
     float detune = 0.0f;
     float pitchOffset = 0.0f;
+    float wavetablePosition = 0.0f;
+    float warpAmount = 0.0f;
 
     // Equal-power gains of the last pan position, recomputed only when it moves.
     float panPosition = 0.0f;

@@ -74,7 +74,7 @@ void VyrnVoice::updateParameters()
         return;
 
     for (auto& slot : slots)
-        slot.updateParameters (params);
+        slot.updateParameters (params, wavetableBank);
 
     subOscillator.waveform = params.getIndex (ParamIndex::sub_waveform);
     subOscillator.setOctave (params.getIndex (ParamIndex::sub_octave));

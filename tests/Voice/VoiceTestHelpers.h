@@ -3,6 +3,8 @@
 #include "TestHelpers.h"
 #include "Voice/VyrnVoice.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -102,5 +104,42 @@ inline bool areIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBu
         if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
             return false;
     return true;
+}
+
+// Parameter IDs with real values.
+using ParameterSettings = std::vector<std::pair<juce::String, float>>;
+
+struct HeardCase
+{
+    ParameterSettings settings;
+    bool heard;
+};
+
+// Plays note 48 for half a second on a repeatable processor set up with base, then with each
+// case's settings on top: a heard case must change the render, any other leave it bit for bit.
+inline void expectHeardOrNot (const std::vector<HeardCase>& cases, const ParameterSettings& base = {})
+{
+    auto renderWith = [&] (const ParameterSettings& settings)
+    {
+        auto processor = makeRepeatableProcessor ([&] (VYRNAudioProcessor& p)
+        {
+            for (const auto* list : { &base, &settings })
+                for (auto& [id, value] : *list)
+                    setParameter (p, id, value);
+        });
+        return play (*processor, { juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100) }, 24000);
+    };
+
+    const auto reference = renderWith ({});
+    ASSERT_FALSE (isSilent (reference));
+    ASSERT_TRUE (areIdentical (reference, renderWith ({})));
+
+    for (const auto& c : cases)
+    {
+        juce::String what;
+        for (auto& [id, value] : c.settings)
+            what << id << " = " << value << " ";
+        EXPECT_NE (areIdentical (reference, renderWith (c.settings)), c.heard) << what;
+    }
 }
 }

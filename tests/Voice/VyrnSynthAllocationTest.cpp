@@ -1,5 +1,5 @@
-// Nothing the processor does for a block may touch the heap: notes past the
-// sixteen voices, every voice mode, both oscillator modes, all eight slots.
+// No heap allocation while the processor renders, in every voice mode and with every
+// modulation path busy.
 
 #include "AllocationCounter.h"
 #include "VoiceTestHelpers.h"
@@ -13,11 +13,17 @@ using juce::MidiMessage;
 
 TEST (VyrnSynthAllocation, TheCounterSeesAllocations)
 {
-    ScopedAllocationCount counter;
-    delete new std::vector<float> (64);
-    juce::String text ("built ");
-    text << 42;
-    EXPECT_GE (counter.count(), 2u);
+    long counted = 0;
+    {
+        ScopedAllocationCount counter;
+        auto* block = new std::vector<float> (64);
+        delete block;
+        juce::String text ("built ");
+        text << 42;
+        juce::HeapBlock<float> heap (256);
+        counted = (long) counter.count();
+    }
+    EXPECT_GE (counted, allocationCounterSeesMalloc() ? 3 : 2);
 }
 
 // Every slot busy, both LFOs running (one synced), glide, sub, noise and ring on.
@@ -99,7 +105,7 @@ TEST (VyrnSynthAllocation, ProcessBlockNeverAllocates)
 
             // The block's MIDI is copied beforehand: filling a MidiBuffer allocates.
             auto blocks = performance;
-            std::size_t allocations = 0;
+            long allocations = 0;
             float peak = 0.0f;
             for (auto& midi : blocks)
             {
@@ -111,7 +117,7 @@ TEST (VyrnSynthAllocation, ProcessBlockNeverAllocates)
                 peak = juce::jmax (peak, buffer.getMagnitude (0, blockSize));
             }
 
-            EXPECT_EQ (allocations, 0u) << "voice mode " << voiceMode << ", osc 1 mode " << oscMode;
+            EXPECT_EQ (allocations, 0) << "voice mode " << voiceMode << ", osc 1 mode " << oscMode;
             EXPECT_GT (peak, 0.0f) << "the performance must sound";
         }
     }

@@ -59,9 +59,7 @@ TEST (VyrnVoice, ATranspositionWaitsForTheNextPitchChange)
 // voice does not read must not.
 TEST (VyrnVoice, SnapshotParametersReachTheSound)
 {
-    using Settings = std::vector<std::pair<const char*, float>>;
-    struct Case { Settings settings; bool heard; };
-    const Case cases[] = {
+    expectHeardOrNot ({
         { { { "osc1_mode", 1.0f } }, true },
         { { { "osc1_waveform", 2.0f } }, true },
         { { { "osc2_waveform", 1.0f } }, true },
@@ -95,28 +93,7 @@ TEST (VyrnVoice, SnapshotParametersReachTheSound)
         { { { "voice_count", 4.0f } }, false },
         { { { "filter_key_track", 1.0f } }, false },
         { { { "filter_vel_env", 1.0f } }, false },
-    };
-
-    auto renderWith = [] (const Settings& settings)
-    {
-        auto processor = makeRepeatableProcessor ([&] (VYRNAudioProcessor& p)
-        {
-            for (auto& [id, value] : settings)
-                setParameter (p, id, value);
-        });
-        return play (*processor, { on (48) }, 24000);
-    };
-
-    const auto reference = renderWith ({});
-    ASSERT_TRUE (areIdentical (reference, renderWith ({})));
-
-    for (const auto& c : cases)
-    {
-        juce::String what;
-        for (auto& [id, value] : c.settings)
-            what << id << " = " << value << " ";
-        EXPECT_NE (areIdentical (reference, renderWith (c.settings)), c.heard) << what;
-    }
+    });
 }
 
 // A centred mono source comes out the same on both sides: the right filter
