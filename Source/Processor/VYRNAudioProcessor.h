@@ -47,6 +47,9 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    // Seeds every random source of the voices, for renders that repeat exactly; call before prepareToPlay.
+    void setRandomSeed (juce::int64 seed) { synth.setRandomSeed (seed); }
+
     // Status for the editor: MIDI seen within the last 150 ms, and voices sounding.
     bool isMidiActive() const;
     int getNumActiveVoices() const noexcept { return activeVoiceCount.load (std::memory_order_relaxed); }

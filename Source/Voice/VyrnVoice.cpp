@@ -42,6 +42,17 @@ void VyrnVoice::setParameterState (juce::AudioProcessorValueTreeState* state)
         params.attach (*state);
 }
 
+void VyrnVoice::setRandomSeed (juce::int64 seed) noexcept
+{
+    fixedSeed = seed;
+    random.setSeed (seed);
+    slots[0].setRandomSeed (seed + 1);
+    slots[1].setRandomSeed (seed + 3);
+    noiseGenerator.setRandomSeed (seed + 5);
+    lfos[0].setRandomSeed (seed + 6);
+    lfos[1].setRandomSeed (seed + 7);
+}
+
 void VyrnVoice::prepare (double sampleRate)
 {
     for (auto& slot : slots)
@@ -59,7 +70,10 @@ void VyrnVoice::prepare (double sampleRate)
         lfo.prepare (sampleRate);
 
     setCurrentPlaybackSampleRate (sampleRate);
-    random.setSeedRandomly();
+    if (fixedSeed)
+        random.setSeed (*fixedSeed);
+    else
+        random.setSeedRandomly();
 }
 
 bool VyrnVoice::canPlaySound (juce::SynthesiserSound* sound)

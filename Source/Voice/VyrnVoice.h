@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "Envelope.h"
 #include "Lfo.h"
 #include "ModMatrix.h"
@@ -29,6 +31,9 @@ public:
     void setParameterState (juce::AudioProcessorValueTreeState* state);
     void setWavetableBank (const WavetableBank* bank) noexcept { wavetableBank = bank; }
     void prepare (double sampleRate);
+
+    // Replaces every random source of the voice with a seeded one, for repeatable renders.
+    void setRandomSeed (juce::int64 seed) noexcept;
 
     bool canPlaySound (juce::SynthesiserSound*) override;
     void startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound*, int currentPitchWheelPosition) override;
@@ -102,6 +107,7 @@ private:
     float noteValue = 0.5f;
     float noteRandom = 0.0f;
     juce::Random random;
+    std::optional<juce::int64> fixedSeed;
 
     int lastStartedNote = -1;
     int currentNote = -1;
