@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FastMath.h"
+
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
@@ -43,7 +45,7 @@ public:
         const float p = (float) phase;
         switch (shape)
         {
-            case sine:          return std::sin (juce::MathConstants<float>::twoPi * p);
+            case sine:          return simd::sinTwoPi (p);
             case triangle:      return 1.0f - 2.0f * std::abs (2.0f * p - 1.0f);
             case sawUp:         return 2.0f * p - 1.0f;
             case sawDown:       return 1.0f - 2.0f * p;

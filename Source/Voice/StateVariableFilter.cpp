@@ -54,6 +54,40 @@ void StateVariableFilter::copySettingsFrom (const StateVariableFilter& other) no
     coefficients = other.coefficients;
 }
 
+void StateVariableFilter::recordSettings (SettingsTrack& track, int sample) const noexcept
+{
+    track.driveGain[sample] = driveGain;
+    track.driveNormaliser[sample] = driveNormaliser;
+    track.coefficients[sample] = coefficients;
+}
+
+void StateVariableFilter::processPair (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples,
+                                       float* rightSamples, int n, const SettingsTrack& track) noexcept
+{
+    // The drive stage depends on nothing but the input: four samples at a time.
+    float drivenLeft[SettingsTrack::capacity], drivenRight[SettingsTrack::capacity];
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        using simd::Float4;
+        const auto gain = simd::load<Float4> (track.driveGain + i);
+        const auto normaliser = simd::load<Float4> (track.driveNormaliser + i);
+        simd::store (drivenLeft + i, simd::tanh (gain * simd::load<Float4> (leftSamples + i)) * normaliser);
+        simd::store (drivenRight + i, simd::tanh (gain * simd::load<Float4> (rightSamples + i)) * normaliser);
+    }
+    for (; i < n; ++i)
+    {
+        drivenLeft[i] = simd::tanh (track.driveGain[i] * leftSamples[i]) * track.driveNormaliser[i];
+        drivenRight[i] = simd::tanh (track.driveGain[i] * rightSamples[i]) * track.driveNormaliser[i];
+    }
+
+    for (i = 0; i < n; ++i)
+    {
+        leftSamples[i] = left.filter (drivenLeft[i], leftSamples[i], track.coefficients[i]);
+        rightSamples[i] = right.filter (drivenRight[i], rightSamples[i], track.coefficients[i]);
+    }
+}
+
 void StateVariableFilter::updateCoefficients() noexcept
 {
     const float rate = (float) sampleRate;
@@ -61,7 +95,7 @@ void StateVariableFilter::updateCoefficients() noexcept
     const float fc = cutoff < 10.0f ? 10.0f : std::min (cutoff, 0.5f * 0.99f * rate);
 
     auto& c = coefficients;
-    c.g = rate > 0.0f ? std::tan (juce::MathConstants<float>::pi * fc / rate) : 0.0f;
+    c.g = rate > 0.0f ? simd::tan (juce::MathConstants<float>::pi * fc / rate) : 0.0f;
     c.k = std::max (2.0f * (1.0f - resonance * resonance), 0.05f);
     c.a1 = 1.0f / (1.0f + c.g * (c.g + c.k));
     c.a2 = c.g * c.a1;

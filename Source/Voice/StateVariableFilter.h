@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FastMath.h"
+
 #include <cmath>
 
 namespace Vyrn
@@ -21,6 +23,16 @@ public:
         float a3 = 0.0f;
     };
 
+    // The settings of every sample of a chunk: recorded sample by sample while modulation
+    // moves them, then applied to the whole chunk at once.
+    struct SettingsTrack
+    {
+        static constexpr int capacity = 64;
+        float driveGain[capacity];
+        float driveNormaliser[capacity];
+        Coefficients coefficients[capacity];
+    };
+
     void prepare (double newSampleRate) noexcept;
     void reset() noexcept;
 
@@ -34,33 +46,19 @@ public:
     // without computing the coefficients again.
     void copySettingsFrom (const StateVariableFilter& other) noexcept;
 
+    // Keeps the current settings as those of one sample of a chunk.
+    void recordSettings (SettingsTrack& track, int sample) const noexcept;
+
     float processSample (float x) noexcept
     {
-        const float u = std::tanh (driveGain * x) * driveNormaliser;
-
-        float band, low;
-        runStage (u, ic1eq, ic2eq, band, low);
-
-        switch (type)
-        {
-            case lowPass12:
-                return low;
-            case lowPass24:
-            {
-                float band2, low2;
-                runStage (low, ic1eqStage2, ic2eqStage2, band2, low2);
-                return low2;
-            }
-            case highPass:
-                return highPassOf (u, band, low);
-            case bandPass:
-                return band;
-            case notch:
-                return low + highPassOf (u, band, low);
-            default:
-                return x;
-        }
+        return filter (simd::tanh (driveGain * x) * driveNormaliser, x, coefficients);
     }
+
+    // Filters n (up to the track's capacity) samples of a stereo pair in place, with the
+    // settings of each sample from track: the channels share their settings but keep their
+    // own states.
+    static void processPair (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples,
+                             float* rightSamples, int n, const SettingsTrack& track) noexcept;
 
     const Coefficients& getCoefficients() const noexcept { return coefficients; }
     float getCutoff() const noexcept                     { return cutoff; }
@@ -72,18 +70,40 @@ public:
 private:
     void updateCoefficients() noexcept;
 
-    void runStage (float input, float& s1, float& s2, float& band, float& low) const noexcept
+    // One sample after the drive stage: u is the driven input, x the input itself.
+    float filter (float u, float x, const Coefficients& c) noexcept
     {
-        const float w = input - s2;
-        band = coefficients.a1 * s1 + coefficients.a2 * w;
-        low = s2 + coefficients.a2 * s1 + coefficients.a3 * w;
-        s1 = 2.0f * band - s1;
-        s2 = 2.0f * low - s2;
+        float band, low;
+        runStage (u, ic1eq, ic2eq, band, low, c);
+
+        switch (type)
+        {
+            case lowPass12:
+                return low;
+            case lowPass24:
+            {
+                float band2, low2;
+                runStage (low, ic1eqStage2, ic2eqStage2, band2, low2, c);
+                return low2;
+            }
+            case highPass:
+                return u - c.k * band - low;
+            case bandPass:
+                return band;
+            case notch:
+                return low + (u - c.k * band - low);
+            default:
+                return x;
+        }
     }
 
-    float highPassOf (float u, float band, float low) const noexcept
+    static void runStage (float input, float& s1, float& s2, float& band, float& low, const Coefficients& c) noexcept
     {
-        return u - coefficients.k * band - low;
+        const float w = input - s2;
+        band = c.a1 * s1 + c.a2 * w;
+        low = s2 + c.a2 * s1 + c.a3 * w;
+        s1 = 2.0f * band - s1;
+        s2 = 2.0f * low - s2;
     }
 
     double sampleRate = 48000.0;

@@ -26,7 +26,7 @@ public:
         float value = 0.0f;
         switch (waveform)
         {
-            case sine:     value = std::sin (juce::MathConstants<float>::twoPi * p); break;
+            case sine:     value = simd::sinTwoPi (p); break;
             case triangle: value = 1.0f - 2.0f * std::abs (2.0f * p - 1.0f); break;
             case square:
                 value = (p < 0.5f ? 1.0f : -1.0f) + polyBlep (p, increment) - polyBlep (wrapPhase (p + 0.5f), increment);
@@ -35,6 +35,13 @@ public:
         }
         phase = wrapPhase (p + increment);
         return value;
+    }
+
+    // Advances without working out the waveform, for a sample nobody hears; returns 0.
+    float skipSample() noexcept
+    {
+        phase = wrapPhase (phase + increment);
+        return 0.0f;
     }
 
     int getOctave() const noexcept         { return octave; }

@@ -314,9 +314,15 @@ float VyrnVoice::getModSourceValue (int source) const noexcept
 
 void VyrnVoice::updateFilters() noexcept
 {
-    const float cutoff = std::clamp (filterCutoff * fastExp2 (6.0f * modMatrix.get (ModDestination::filterCutoff)
-                                                              + 6.0f * filterEnvelopeLevel * filterEnvAmount),
-                                     20.0f, 20000.0f);
+    // 2^x through the table only when its argument moves: most patches hold the cut-off.
+    const float cutoffOctaves = 6.0f * modMatrix.get (ModDestination::filterCutoff) + 6.0f * filterEnvelopeLevel * filterEnvAmount;
+    if (cutoffOctaves != cutoffRatioOctaves)
+    {
+        cutoffRatioOctaves = cutoffOctaves;
+        cutoffRatio = fastExp2 (cutoffOctaves);
+    }
+
+    const float cutoff = std::clamp (filterCutoff * cutoffRatio, 20.0f, 20000.0f);
     const float resonance = std::clamp (filterResonance + modMatrix.get (ModDestination::filterResonance), 0.0f, 1.0f);
     const float drive = std::clamp (filterDrive + modMatrix.get (ModDestination::filterDrive), 0.0f, 1.0f);
 
@@ -353,14 +359,30 @@ void VyrnVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int sta
 
 void VyrnVoice::renderSamples (float* left, float* right, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += OscillatorSlot::maxChunkSize)
+        renderChunk (left + start, right + start, std::min (numSamples - start, OscillatorSlot::maxChunkSize));
+}
+
+void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
+{
+    // First the modulation, sample by sample: the sources move and the matrix sums them;
+    // every setting they move is kept for its sample.
+    float ampLevels[OscillatorSlot::maxChunkSize], subGains[OscillatorSlot::maxChunkSize], noiseGains[OscillatorSlot::maxChunkSize];
+    StateVariableFilter::SettingsTrack filterSettings;
+
+    for (int i = 0; i < n; ++i)
     {
         // The LFO amount and rate destinations act one sample late.
         for (size_t l = 0; l < lfos.size(); ++l)
         {
-            const auto& state = lfoStates[l];
+            auto& state = lfoStates[l];
             lfos[l].amount = std::clamp (state.amount + state.amountMod, 0.0f, 1.0f);
-            lfos[l].setRate (state.rateHz * fastExp2 (4.0f * state.rateMod));
+            if (state.rateMod != state.rateRatioMod)
+            {
+                state.rateRatioMod = state.rateMod;
+                state.rateRatio = fastExp2 (4.0f * state.rateMod);
+            }
+            lfos[l].setRate (state.rateHz * state.rateRatio);
         }
 
         ampLevel = ampEnvelope.getNextSample();
@@ -372,31 +394,48 @@ void VyrnVoice::renderSamples (float* left, float* right, int numSamples) noexce
         modMatrix.sum ([this] (int source) { return getModSourceValue (source); });
 
         updateFilters();
+        filterLeft.recordSettings (filterSettings, i);
 
-        float osc1Left, osc1Right, osc2Left, osc2Right;
-        slots[0].process (modMatrix, osc1Left, osc1Right);
-        slots[1].process (modMatrix, osc2Left, osc2Right);
+        for (auto& slot : slots)
+            slot.takeModulation (modMatrix, i);
 
-        const float sub = subOscillator.getNextSample() * std::max (subLevel + modMatrix.get (ModDestination::subLevel), 0.0f);
-        const float noise = noiseGenerator.getNextSample() * std::max (noiseLevel + modMatrix.get (ModDestination::noiseLevel), 0.0f);
-
-        const float ringLeft = ringEnabled ? osc2Left * osc1Left * ringLevel : 0.0f;
-        const float ringRight = ringEnabled ? osc2Right * osc1Right * ringLevel : 0.0f;
-
-        const float inLeft = osc2Left + osc1Left + ringLeft + sub + noise;
-        const float inRight = osc2Right + osc1Right + ringRight + sub + noise;
-
-        // With one channel the right filter still runs, its output dropped.
-        left[i] += filterLeft.processSample (inLeft) * ampLevel * 0.5f;
-        const float filteredRight = filterRight.processSample (inRight);
-        if (right != left)
-            right[i] += filteredRight * ampLevel * 0.5f;
+        ampLevels[i] = ampLevel;
+        subGains[i] = std::max (subLevel + modMatrix.get (ModDestination::subLevel), 0.0f);
+        noiseGains[i] = std::max (noiseLevel + modMatrix.get (ModDestination::noiseLevel), 0.0f);
 
         for (size_t l = 0; l < lfos.size(); ++l)
         {
             lfoStates[l].amountMod = modMatrix.get (ModDestination::lfo1Amount + (int) l);
             lfoStates[l].rateMod = modMatrix.get (ModDestination::lfo1Rate + (int) l);
         }
+    }
+
+    // Then the sources, each over the whole chunk.
+    float osc1Left[OscillatorSlot::maxChunkSize], osc1Right[OscillatorSlot::maxChunkSize];
+    float inLeft[OscillatorSlot::maxChunkSize], inRight[OscillatorSlot::maxChunkSize];
+    OscillatorSlot::renderPair (slots[0], osc1Left, osc1Right, slots[1], inLeft, inRight, n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        // Sub and noise advance every sample; a silent sub skips its waveform.
+        const float sub = subGains[i] > 0.0f ? subOscillator.getNextSample() * subGains[i] : subOscillator.skipSample();
+        const float noise = noiseGenerator.getNextSample() * noiseGains[i];
+
+        const float osc2Left = inLeft[i], osc2Right = inRight[i];
+        const float ringLeft = ringEnabled ? osc2Left * osc1Left[i] * ringLevel : 0.0f;
+        const float ringRight = ringEnabled ? osc2Right * osc1Right[i] * ringLevel : 0.0f;
+
+        inLeft[i] = osc2Left + osc1Left[i] + ringLeft + sub + noise;
+        inRight[i] = osc2Right + osc1Right[i] + ringRight + sub + noise;
+    }
+
+    // Last the filters. With one channel the right filter still runs, its output dropped.
+    StateVariableFilter::processPair (filterLeft, filterRight, inLeft, inRight, n, filterSettings);
+    for (int i = 0; i < n; ++i)
+    {
+        left[i] += inLeft[i] * ampLevels[i] * 0.5f;
+        if (right != left)
+            right[i] += inRight[i] * ampLevels[i] * 0.5f;
     }
 }
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "Envelope.h"
+#include "FastExp2.h"
 #include "Lfo.h"
 #include "ModMatrix.h"
 #include "NoiseGenerator.h"
@@ -69,6 +70,9 @@ private:
         float amount = 0.0f;
         float amountMod = 0.0f;
         float rateMod = 0.0f;
+        // 2^(4 rateMod) of the last rate modulation: it seldom moves.
+        float rateRatioMod = 0.0f;
+        float rateRatio = fastExp2 (0.0f);
     };
 
     void updateParameters();
@@ -82,6 +86,7 @@ private:
     // Adds numSamples (> 0) of the voice into left and right (the same
     // pointer for a one-channel buffer).
     void renderSamples (float* left, float* right, int numSamples) noexcept;
+    void renderChunk (float* left, float* right, int numSamples) noexcept;
 
     juce::AudioProcessorValueTreeState* apvts = nullptr;
     ParameterValues params;
@@ -116,6 +121,10 @@ private:
     float targetPitch = 60.0f;
     float glideTime = 0.0f;
     int glideMode = 0;
+
+    // 2^x of the last cut-off modulation in octaves.
+    float cutoffRatioOctaves = 0.0f;
+    float cutoffRatio = fastExp2 (0.0f);
 
     float filterCutoff = 8000.0f;
     float filterResonance = 0.1f;
