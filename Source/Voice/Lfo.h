@@ -58,7 +58,8 @@ public:
 
     float getNextSample() noexcept
     {
-        const float value = getShapeValue();
+        // At amount 0 the output is 0 whatever the shape: nothing to work out.
+        const float value = amount != 0.0f ? getShapeValue() : 0.0f;
 
         phase += increment;
         if (phase >= 1.0)

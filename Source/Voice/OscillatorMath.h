@@ -9,11 +9,11 @@
 
 namespace Vyrn
 {
-// Phase brought into 0..1 however far it ran past 1, so an increment of a cycle
-// per sample or more (a pitch above the sample rate) cannot run away.
+// A phase that is not negative brought into 0..1 however far it ran past 1, so an
+// increment of a cycle per sample or more (a pitch above the sample rate) cannot run away.
 inline float wrapPhase (float phase) noexcept
 {
-    return phase - std::floor (phase);
+    return simd::fractionOf (phase);
 }
 
 // Phase increment of a frequency; 0 before a sample rate is known.

@@ -59,32 +59,38 @@ void StateVariableFilter::recordSettings (SettingsTrack& track, int sample) cons
     track.driveGain[sample] = driveGain;
     track.driveNormaliser[sample] = driveNormaliser;
     track.coefficients[sample] = coefficients;
+    track.recorded = sample + 1;
 }
 
 void StateVariableFilter::processPair (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples,
                                        float* rightSamples, int n, const SettingsTrack& track) noexcept
 {
+    const bool held = track.recorded == 1;
+    auto setting = [held] (int i) { return held ? 0 : i; };
+
     // The drive stage depends on nothing but the input: four samples at a time.
     float drivenLeft[SettingsTrack::capacity], drivenRight[SettingsTrack::capacity];
     int i = 0;
     for (; i + 4 <= n; i += 4)
     {
         using simd::Float4;
-        const auto gain = simd::load<Float4> (track.driveGain + i);
-        const auto normaliser = simd::load<Float4> (track.driveNormaliser + i);
+        const auto gain = held ? simd::broadcast<Float4> (track.driveGain[0]) : simd::load<Float4> (track.driveGain + i);
+        const auto normaliser = held ? simd::broadcast<Float4> (track.driveNormaliser[0]) : simd::load<Float4> (track.driveNormaliser + i);
         simd::store (drivenLeft + i, simd::tanh (gain * simd::load<Float4> (leftSamples + i)) * normaliser);
         simd::store (drivenRight + i, simd::tanh (gain * simd::load<Float4> (rightSamples + i)) * normaliser);
     }
     for (; i < n; ++i)
     {
-        drivenLeft[i] = simd::tanh (track.driveGain[i] * leftSamples[i]) * track.driveNormaliser[i];
-        drivenRight[i] = simd::tanh (track.driveGain[i] * rightSamples[i]) * track.driveNormaliser[i];
+        const int s = setting (i);
+        drivenLeft[i] = simd::tanh (track.driveGain[s] * leftSamples[i]) * track.driveNormaliser[s];
+        drivenRight[i] = simd::tanh (track.driveGain[s] * rightSamples[i]) * track.driveNormaliser[s];
     }
 
     for (i = 0; i < n; ++i)
     {
-        leftSamples[i] = left.filter (drivenLeft[i], leftSamples[i], track.coefficients[i]);
-        rightSamples[i] = right.filter (drivenRight[i], rightSamples[i], track.coefficients[i]);
+        const auto& coefficients = track.coefficients[setting (i)];
+        leftSamples[i] = left.filter (drivenLeft[i], leftSamples[i], coefficients);
+        rightSamples[i] = right.filter (drivenRight[i], rightSamples[i], coefficients);
     }
 }
 

@@ -24,13 +24,15 @@ public:
     };
 
     // The settings of every sample of a chunk: recorded sample by sample while modulation
-    // moves them, then applied to the whole chunk at once.
+    // moves them, then applied to the whole chunk at once. Settings recorded for the first
+    // sample alone hold for the whole chunk.
     struct SettingsTrack
     {
         static constexpr int capacity = 64;
         float driveGain[capacity];
         float driveNormaliser[capacity];
         Coefficients coefficients[capacity];
+        int recorded = 0;
     };
 
     void prepare (double newSampleRate) noexcept;
@@ -46,7 +48,7 @@ public:
     // without computing the coefficients again.
     void copySettingsFrom (const StateVariableFilter& other) noexcept;
 
-    // Keeps the current settings as those of one sample of a chunk.
+    // Keeps the current settings as those of one sample of a chunk (samples in order from 0).
     void recordSettings (SettingsTrack& track, int sample) const noexcept;
 
     float processSample (float x) noexcept

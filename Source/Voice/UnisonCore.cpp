@@ -121,23 +121,24 @@ void UnisonCore::takeModulation (const Modulation& modulation, int n) noexcept
 template <typename F, size_t count>
 void UnisonCore::advanceRuns (const Run* const (&runs)[count], int n) noexcept
 {
-    bool detuneModulated = false;
-    for (auto* run : runs)
-        detuneModulated = detuneModulated || run->modulation.detunes != nullptr;
-
-    if (! detuneModulated)
+    // A modulated detune lays the unison out again whenever it moves: each stretch between
+    // those moves runs at once.
+    for (int start = 0; start < n;)
     {
-        advanceStretch<F> (runs, 0, n);
-        return;
-    }
-
-    // A modulated detune lays the unison out again before each sample it moves.
-    for (int i = 0; i < n; ++i)
-    {
+        int end = n;
         for (auto* run : runs)
-            if (run->modulation.detunes != nullptr)
-                run->core.setDetune (run->modulation.detunes[i]);
-        advanceStretch<F> (runs, i, 1);
+        {
+            if (const float* detunes = run->modulation.detunes)
+            {
+                run->core.setDetune (detunes[start]);
+                int same = start + 1;
+                while (same < end && detunes[same] == detunes[start])
+                    ++same;
+                end = same;
+            }
+        }
+        advanceStretch<F> (runs, start, end - start);
+        start = end;
     }
 }
 

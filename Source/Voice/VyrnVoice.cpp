@@ -370,6 +370,10 @@ void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
     float ampLevels[OscillatorSlot::maxChunkSize], subGains[OscillatorSlot::maxChunkSize], noiseGains[OscillatorSlot::maxChunkSize];
     StateVariableFilter::SettingsTrack filterSettings;
 
+    // Without modulation the filter's settings hold for the whole chunk.
+    const bool filterModulated = filterEnvAmount != 0.0f || modMatrix.targets (ModDestination::filterCutoff)
+                              || modMatrix.targets (ModDestination::filterResonance) || modMatrix.targets (ModDestination::filterDrive);
+
     for (int i = 0; i < n; ++i)
     {
         // The LFO amount and rate destinations act one sample late.
@@ -393,8 +397,11 @@ void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
 
         modMatrix.sum ([this] (int source) { return getModSourceValue (source); });
 
-        updateFilters();
-        filterLeft.recordSettings (filterSettings, i);
+        if (i == 0 || filterModulated)
+        {
+            updateFilters();
+            filterLeft.recordSettings (filterSettings, i);
+        }
 
         for (auto& slot : slots)
             slot.takeModulation (modMatrix, i);

@@ -96,6 +96,9 @@ float Wavetable::getSample (float position, float phase, float level) const noex
 
     Reader reader (*this);
     reader.setPosition (position);
-    return reader.read (i, x - (float) i, lo, crossfade ? levelFraction : 0.0f);
+    const auto samples = reader.readSamples (i, lo, crossfade ? levelFraction : 0.0f);
+    float weights[4];
+    catmullRomWeights (x - (float) i, weights);
+    return samples[0] * weights[0] + samples[1] * weights[1] + samples[2] * weights[2] + samples[3] * weights[3];
 }
 }

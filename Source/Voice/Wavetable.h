@@ -59,6 +59,9 @@ public:
     class Reader
     {
     public:
+        // The four frames around the position, of one level.
+        using LevelFrames = std::array<const float*, 4>;
+
         explicit Reader (const Wavetable& table) noexcept : wavetable (&table) {}
 
         // 0..1 across the frames; non-finite reads as 0.
@@ -70,82 +73,105 @@ public:
             const int fi = (int) fp;
 
             betweenFrames = fp > (float) fi;
-            frameWeights = catmullRomWeights (fp - (float) fi);
+            float weights[4];
+            catmullRomWeights (fp - (float) fi, weights);
+            frameWeights = simd::Float4 { weights[0], weights[1], weights[2], weights[3] };
+
+            if (fi == positionFrame)
+                return;
 
             // Frames beyond either end repeat the first or the last.
+            positionFrame = fi;
             for (int k = 0; k < 4; ++k)
                 frameIndex[k] = juce::jlimit (0, numFrames - 1, fi - 1 + k);
             cachedLevel[0] = cachedLevel[1] = -1;
         }
 
-        // The bicubic read at sample index (0..frameSize-1) plus fraction 0..1: level
-        // lowLevel alone, or crossfaded toward the next level by levelFraction (not 0).
-        VYRN_ALWAYS_INLINE float read (int sampleIndex, float sampleFraction, int lowLevel, float levelFraction) noexcept
-        {
-            simd::Float4 samples = readLevel (lowLevel, sampleIndex);
-            if (levelFraction != 0.0f)
-                samples += (readLevel (lowLevel + 1, sampleIndex) - samples) * levelFraction;
-            return simd::sumOfLanes (samples * catmullRomWeights (sampleFraction));
-        }
-
-    private:
-        // The four samples index-1 .. index+2 of a level, each across the four frames around
-        // the position (or from the one frame the position sits on).
-        VYRN_ALWAYS_INLINE simd::Float4 readLevel (int level, int index) noexcept
-        {
-            const auto& rows = rowsOf (level);
-            if (! betweenFrames)
-                return fourSamples (rows[1], index);
-            return frameWeights[0] * fourSamples (rows[0], index) + frameWeights[1] * fourSamples (rows[1], index)
-                 + frameWeights[2] * fourSamples (rows[2], index) + frameWeights[3] * fourSamples (rows[3], index);
-        }
-
-        VYRN_ALWAYS_INLINE simd::Float4 fourSamples (const float* frame, int index) const noexcept
-        {
-            if (index >= 1 && index + 2 < wavetable->frameSize)
-                return simd::load<simd::Float4> (frame + index - 1);
-
-            // The cycle wraps around at either end.
-            const int mask = wavetable->frameSize - 1;
-            return simd::Float4 { frame[(index - 1) & mask], frame[index & mask], frame[(index + 1) & mask], frame[(index + 2) & mask] };
-        }
-
-        using LevelRows = std::array<const float*, 4>;
-
-        VYRN_ALWAYS_INLINE const LevelRows& rowsOf (int level) noexcept
+        // The frames of a level at the position; those of the last two levels asked for stay at hand.
+        VYRN_ALWAYS_INLINE const LevelFrames& framesOf (int level) noexcept
         {
             for (int slot = 0; slot < 2; ++slot)
+            {
                 if (cachedLevel[slot] == level)
-                    return cachedRows[slot];
+                {
+                    nextCacheSlot = 1 - slot;
+                    return cachedFrames[slot];
+                }
+            }
 
             const int slot = nextCacheSlot;
             nextCacheSlot = 1 - slot;
             cachedLevel[slot] = level;
             for (int k = 0; k < 4; ++k)
-                cachedRows[slot][(size_t) k] = wavetable->getFrame (level, frameIndex[k]);
-            return cachedRows[slot];
+                cachedFrames[slot][(size_t) k] = wavetable->getFrame (level, frameIndex[k]);
+            return cachedFrames[slot];
+        }
+
+        // Whether the four samples around index lie inside the frame, without wrapping.
+        VYRN_ALWAYS_INLINE bool isInside (int index) const noexcept
+        {
+            return index >= 1 && index + 2 < wavetable->frameSize;
+        }
+
+        // The samples index-1 .. index+2 (isInside) of one level, across its frames at the position.
+        VYRN_ALWAYS_INLINE simd::Float4 samplesInside (const LevelFrames& frames, int index) const noexcept
+        {
+            using simd::Float4;
+            if (! betweenFrames)
+                return simd::load<Float4> (frames[1] + index - 1);
+            return frameWeights[0] * simd::load<Float4> (frames[0] + index - 1) + frameWeights[1] * simd::load<Float4> (frames[1] + index - 1)
+                 + frameWeights[2] * simd::load<Float4> (frames[2] + index - 1) + frameWeights[3] * simd::load<Float4> (frames[3] + index - 1);
+        }
+
+        // The samples index-1 .. index+2 (index 0..frameSize-1) at the position: of level
+        // lowLevel alone, or crossfaded toward the next level by levelFraction (not 0). The
+        // read between them is their sum weighted by catmullRomWeights.
+        VYRN_ALWAYS_INLINE simd::Float4 readSamples (int index, int lowLevel, float levelFraction) noexcept
+        {
+            simd::Float4 samples = samplesAt (framesOf (lowLevel), index);
+            if (levelFraction != 0.0f)
+                samples += (samplesAt (framesOf (lowLevel + 1), index) - samples) * levelFraction;
+            return samples;
+        }
+
+    private:
+        VYRN_ALWAYS_INLINE simd::Float4 samplesAt (const LevelFrames& frames, int index) const noexcept
+        {
+            if (isInside (index))
+                return samplesInside (frames, index);
+
+            // The cycle wraps around at either end.
+            const int mask = wavetable->frameSize - 1;
+            auto wrapped = [&] (const float* frame)
+            {
+                return simd::Float4 { frame[(index - 1) & mask], frame[index & mask], frame[(index + 1) & mask], frame[(index + 2) & mask] };
+            };
+            if (! betweenFrames)
+                return wrapped (frames[1]);
+            return frameWeights[0] * wrapped (frames[0]) + frameWeights[1] * wrapped (frames[1])
+                 + frameWeights[2] * wrapped (frames[2]) + frameWeights[3] * wrapped (frames[3]);
         }
 
         const Wavetable* wavetable;
+        int positionFrame = -1;
         int frameIndex[4] {};
         simd::Float4 frameWeights {};
         bool betweenFrames = false;
 
-        // The frames of the last two levels read, at frameIndex.
         int cachedLevel[2] { -1, -1 };
-        LevelRows cachedRows[2] {};
+        LevelFrames cachedFrames[2] {};
         int nextCacheSlot = 0;
     };
 
     // Catmull-Rom weights of the points a, b, c, d for the cubic through b (t = 0) and c (t = 1)
-    // with tangents (c - a) / 2 and (d - b) / 2.
-    static VYRN_ALWAYS_INLINE simd::Float4 catmullRomWeights (float t) noexcept
+    // with tangents (c - a) / 2 and (d - b) / 2, for one fraction t (float) or several.
+    template <typename F>
+    static VYRN_ALWAYS_INLINE void catmullRomWeights (F t, F (&weights)[4]) noexcept
     {
-        const simd::Float4 cubic { -0.5f, 1.5f, -1.5f, 0.5f };
-        const simd::Float4 square { 1.0f, -2.5f, 2.0f, -0.5f };
-        const simd::Float4 linear { -0.5f, 0.0f, 0.5f, 0.0f };
-        const simd::Float4 constant { 0.0f, 1.0f, 0.0f, 0.0f };
-        return ((cubic * t + square) * t + linear) * t + constant;
+        weights[0] = ((-0.5f * t + 1.0f) * t - 0.5f) * t;
+        weights[1] = (1.5f * t - 2.5f) * t * t + 1.0f;
+        weights[2] = ((-1.5f * t + 2.0f) * t + 0.5f) * t;
+        weights[3] = (0.5f * t - 0.5f) * t * t;
     }
 
     // One frame of one level.

@@ -86,7 +86,7 @@ VYRN_ALWAYS_INLINE void WavetableOscillator::renderValuesWith (float* left, floa
             reader.setPosition (position);
     };
 
-    renderLanes<F> (left, right, n, track, prepareSample, [&] (int first, F t, F dt, I active) __attribute__ ((always_inline))
+    renderLanes<F> (left, right, n, track, prepareSample, [&] (int first, F t, F dt, I active) __attribute__ ((always_inline)) -> F
     {
         F readPhase = t;
         switch (warpMode)
@@ -126,16 +126,47 @@ VYRN_ALWAYS_INLINE void WavetableOscillator::renderValuesWith (float* left, floa
         const I index = simd::truncate (x);
 
         alignas (32) std::int32_t lowLevels[maxVoices], indices[maxVoices];
-        alignas (32) float fractions[maxVoices], crossfades[maxVoices], values[maxVoices] {};
+        alignas (32) float crossfades[maxVoices];
         simd::storeInt (lowLevels, lowLevel);
         simd::storeInt (indices, index);
-        simd::store (fractions, x - simd::toFloat (index));
         simd::store (crossfades, simd::select (crossfade, levelFraction, F {}));
 
+        // Each voice's four samples around its phase, then the cubic through them for all
+        // the voices at once. Mostly every voice reads inside the frame and from the same
+        // level pair: one set of frames serves them all.
+        simd::Float4 rows[maxVoices] {};
         const int count = std::min (lanes, getNumVoices() - first);
-        for (int i = 0; i < count; ++i)
-            values[i] = reader.read (indices[i], fractions[i], lowLevels[i], crossfades[i]);
-        return simd::load<F> (values);
+        const I inside = (index >= 1) & (index + 2 < table->frameSize);
+        const I sameLevel = lowLevel == lowLevels[0];
+        if (simd::allOf ((inside & sameLevel) | ~active))
+        {
+            const auto& low = reader.framesOf (lowLevels[0]);
+            if (simd::anyOf (crossfade & active))
+            {
+                const auto& high = reader.framesOf (lowLevels[0] + 1);
+                for (int i = 0; i < count; ++i)
+                {
+                    rows[i] = reader.samplesInside (low, indices[i]);
+                    if (crossfades[i] != 0.0f)
+                        rows[i] += (reader.samplesInside (high, indices[i]) - rows[i]) * crossfades[i];
+                }
+            }
+            else
+            {
+                for (int i = 0; i < count; ++i)
+                    rows[i] = reader.samplesInside (low, indices[i]);
+            }
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+                rows[i] = reader.readSamples (indices[i], lowLevels[i], crossfades[i]);
+        }
+
+        F samples[4], weights[4];
+        simd::transposeRows (rows, samples);
+        Wavetable::catmullRomWeights (x - simd::toFloat (index), weights);
+        return samples[0] * weights[0] + samples[1] * weights[1] + samples[2] * weights[2] + samples[3] * weights[3];
     });
 }
 
