@@ -119,7 +119,7 @@ void UnisonCore::takeModulation (const Modulation& modulation, int n) noexcept
 }
 
 template <typename F, size_t count>
-void UnisonCore::advanceRuns (const Run* const (&runs)[count], int n) noexcept
+VYRN_ALWAYS_INLINE void UnisonCore::advanceRuns (const Run* const (&runs)[count], int n) noexcept
 {
     // A modulated detune lays the unison out again whenever it moves: each stretch between
     // those moves runs at once.
