@@ -48,6 +48,9 @@ public:
     // True when an active slot aims at the destination.
     bool targets (int destination) const noexcept { return (activeDestinations >> destination) & 1u; }
 
+    // True when an active slot aims at any of the destinations, given as bits 1 << destination.
+    bool targetsAny (std::uint32_t destinations) const noexcept { return (activeDestinations & destinations) != 0; }
+
     int getNumActiveSlots() const noexcept { return numActiveModSlots; }
     const ModSlot& getSlot (int index) const noexcept { return modSlots[(size_t) index]; }
 

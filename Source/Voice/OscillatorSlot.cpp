@@ -130,6 +130,22 @@ void OscillatorSlot::takeModulation (const ModMatrix& modMatrix, int i) noexcept
     audible = (i > 0 && audible) || gain > 0.0f;
 }
 
+bool OscillatorSlot::followsModulation (const ModMatrix& modMatrix) const noexcept
+{
+    std::uint32_t destinations = 0;
+    for (int osc1Destination : { ModDestination::osc1Pitch, ModDestination::osc1Level, ModDestination::osc1Pan,
+                                 ModDestination::osc1PulseWidth, ModDestination::osc1Detune, ModDestination::osc1WtPosition,
+                                 ModDestination::osc1WarpAmount })
+        destinations |= 1u << (osc1Destination + slotIndex);
+    return modMatrix.targetsAny (destinations);
+}
+
+void OscillatorSlot::holdModulation (int n) noexcept
+{
+    for (auto* samples : { pitchSemitones, pulseWidths, wavetablePositions, warpAmounts, gainsLeft, gainsRight })
+        std::fill (samples + 1, samples + n, samples[0]);
+}
+
 UnisonCore& OscillatorSlot::activeOscillator() noexcept
 {
     if (mode == wavetableMode)

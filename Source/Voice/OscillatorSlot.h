@@ -37,6 +37,11 @@ public:
     // Takes sample i of a chunk's modulation from the matrix's sums of that sample.
     void takeModulation (const ModMatrix& modMatrix, int i) noexcept;
 
+    // Whether the matrix moves any of the slot's settings. If not, sample 0's modulation
+    // holds for the whole chunk: holdModulation repeats it over the first n samples.
+    bool followsModulation (const ModMatrix& modMatrix) const noexcept;
+    void holdModulation (int n) noexcept;
+
     // The chunk's first n samples of two slots, panned and levelled, with the modulation
     // taken for each. Their oscillators' phases advance side by side.
     static void renderPair (OscillatorSlot& first, float* firstLeft, float* firstRight,

@@ -86,11 +86,37 @@ void StateVariableFilter::processPair (StateVariableFilter& left, StateVariableF
         drivenRight[i] = simd::tanh (track.driveGain[s] * rightSamples[i]) * track.driveNormaliser[s];
     }
 
-    for (i = 0; i < n; ++i)
+    switch (left.type)
     {
-        const auto& coefficients = track.coefficients[setting (i)];
-        leftSamples[i] = left.filter (drivenLeft[i], leftSamples[i], coefficients);
-        rightSamples[i] = right.filter (drivenRight[i], rightSamples[i], coefficients);
+        case lowPass12: processPairAs<lowPass12> (left, right, leftSamples, rightSamples, drivenLeft, drivenRight, n, track); break;
+        case lowPass24: processPairAs<lowPass24> (left, right, leftSamples, rightSamples, drivenLeft, drivenRight, n, track); break;
+        case highPass:  processPairAs<highPass> (left, right, leftSamples, rightSamples, drivenLeft, drivenRight, n, track); break;
+        case bandPass:  processPairAs<bandPass> (left, right, leftSamples, rightSamples, drivenLeft, drivenRight, n, track); break;
+        case notch:     processPairAs<notch> (left, right, leftSamples, rightSamples, drivenLeft, drivenRight, n, track); break;
+        default:        processPairAs<-1> (left, right, leftSamples, rightSamples, drivenLeft, drivenRight, n, track); break;
+    }
+}
+
+template <int filterType>
+void StateVariableFilter::processPairAs (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples,
+                                         float* rightSamples, const float* drivenLeft, const float* drivenRight, int n,
+                                         const SettingsTrack& track) noexcept
+{
+    if (track.recorded == 1)
+    {
+        const auto coefficients = track.coefficients[0];
+        for (int i = 0; i < n; ++i)
+        {
+            leftSamples[i] = left.filter<filterType> (drivenLeft[i], leftSamples[i], coefficients);
+            rightSamples[i] = right.filter<filterType> (drivenRight[i], rightSamples[i], coefficients);
+        }
+        return;
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        leftSamples[i] = left.filter<filterType> (drivenLeft[i], leftSamples[i], track.coefficients[i]);
+        rightSamples[i] = right.filter<filterType> (drivenRight[i], rightSamples[i], track.coefficients[i]);
     }
 }
 

@@ -75,29 +75,44 @@ private:
     // One sample after the drive stage: u is the driven input, x the input itself.
     float filter (float u, float x, const Coefficients& c) noexcept
     {
+        switch (type)
+        {
+            case lowPass12: return filter<lowPass12> (u, x, c);
+            case lowPass24: return filter<lowPass24> (u, x, c);
+            case highPass:  return filter<highPass> (u, x, c);
+            case bandPass:  return filter<bandPass> (u, x, c);
+            case notch:     return filter<notch> (u, x, c);
+            default:        return filter<-1> (u, x, c);
+        }
+    }
+
+    // The same for a type known in advance; the first stage runs for every type.
+    template <int filterType>
+    VYRN_ALWAYS_INLINE float filter (float u, float x, const Coefficients& c) noexcept
+    {
         float band, low;
         runStage (u, ic1eq, ic2eq, band, low, c);
 
-        switch (type)
+        if constexpr (filterType == lowPass12)
+            return low;
+        if constexpr (filterType == lowPass24)
         {
-            case lowPass12:
-                return low;
-            case lowPass24:
-            {
-                float band2, low2;
-                runStage (low, ic1eqStage2, ic2eqStage2, band2, low2, c);
-                return low2;
-            }
-            case highPass:
-                return u - c.k * band - low;
-            case bandPass:
-                return band;
-            case notch:
-                return low + (u - c.k * band - low);
-            default:
-                return x;
+            float band2, low2;
+            runStage (low, ic1eqStage2, ic2eqStage2, band2, low2, c);
+            return low2;
         }
+        if constexpr (filterType == highPass)
+            return u - c.k * band - low;
+        if constexpr (filterType == bandPass)
+            return band;
+        if constexpr (filterType == notch)
+            return low + (u - c.k * band - low);
+        return x;
     }
+
+    template <int filterType>
+    static void processPairAs (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples, float* rightSamples,
+                               const float* drivenLeft, const float* drivenRight, int n, const SettingsTrack& track) noexcept;
 
     static void runStage (float input, float& s1, float& s2, float& band, float& low, const Coefficients& c) noexcept
     {

@@ -370,7 +370,8 @@ void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
     float ampLevels[OscillatorSlot::maxChunkSize], subGains[OscillatorSlot::maxChunkSize], noiseGains[OscillatorSlot::maxChunkSize];
     StateVariableFilter::SettingsTrack filterSettings;
 
-    // Without modulation the filter's settings hold for the whole chunk.
+    // Without modulation the slots' and the filter's settings hold for the whole chunk.
+    const bool slotsFollow[] { slots[0].followsModulation (modMatrix), slots[1].followsModulation (modMatrix) };
     const bool filterModulated = filterEnvAmount != 0.0f || modMatrix.targets (ModDestination::filterCutoff)
                               || modMatrix.targets (ModDestination::filterResonance) || modMatrix.targets (ModDestination::filterDrive);
 
@@ -403,8 +404,9 @@ void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
             filterLeft.recordSettings (filterSettings, i);
         }
 
-        for (auto& slot : slots)
-            slot.takeModulation (modMatrix, i);
+        for (size_t s = 0; s < slots.size(); ++s)
+            if (i == 0 || slotsFollow[s])
+                slots[s].takeModulation (modMatrix, i);
 
         ampLevels[i] = ampLevel;
         subGains[i] = std::max (subLevel + modMatrix.get (ModDestination::subLevel), 0.0f);
@@ -416,6 +418,10 @@ void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
             lfoStates[l].rateMod = modMatrix.get (ModDestination::lfo1Rate + (int) l);
         }
     }
+
+    for (size_t s = 0; s < slots.size(); ++s)
+        if (! slotsFollow[s])
+            slots[s].holdModulation (n);
 
     // Then the sources, each over the whole chunk.
     float osc1Left[OscillatorSlot::maxChunkSize], osc1Right[OscillatorSlot::maxChunkSize];
