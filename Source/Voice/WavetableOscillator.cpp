@@ -74,15 +74,20 @@ VYRN_ALWAYS_INLINE void WavetableOscillator::renderValuesWith (float* left, floa
     constexpr int lanes = simd::lanesOf<F>;
 
     Wavetable::Reader reader (*table);
+    reader.setPosition (position);
     const auto rate = (float) sampleRate;
     Warp warp (warpMode, warpAmount);
 
+    // Position and warp move only under modulation: their consequences are worked out again
+    // only when they do.
     auto prepareSample = [&] (int i) __attribute__ ((always_inline))
     {
+        const float previousPosition = position, previousWarpAmount = warpAmount;
         setPosition (positions[i]);
         setWarpAmount (warpAmounts[i]);
-        warp = Warp (warpMode, warpAmount);
-        if (! silent)
+        if (warpAmount != previousWarpAmount)
+            warp = Warp (warpMode, warpAmount);
+        if (position != previousPosition && ! silent)
             reader.setPosition (position);
     };
 
@@ -134,21 +139,22 @@ VYRN_ALWAYS_INLINE void WavetableOscillator::renderValuesWith (float* left, floa
         // Each voice's four samples around its phase, then the cubic through them for all
         // the voices at once. Mostly every voice reads inside the frame and from the same
         // level pair: one set of frames serves them all.
-        simd::Float4 rows[maxVoices] {};
+        simd::Float4 rows[maxVoices];
         const int count = std::min (lanes, getNumVoices() - first);
+        std::fill (rows + count, rows + lanes, simd::Float4 {});
         const I inside = (index >= 1) & (index + 2 < table->frameSize);
         const I sameLevel = lowLevel == lowLevels[0];
         if (simd::allOf ((inside & sameLevel) | ~active))
         {
+            // A crossfade of 0 leaves the lower level's samples as they are.
             const auto& low = reader.framesOf (lowLevels[0]);
             if (simd::anyOf (crossfade & active))
             {
                 const auto& high = reader.framesOf (lowLevels[0] + 1);
                 for (int i = 0; i < count; ++i)
                 {
-                    rows[i] = reader.samplesInside (low, indices[i]);
-                    if (crossfades[i] != 0.0f)
-                        rows[i] += (reader.samplesInside (high, indices[i]) - rows[i]) * crossfades[i];
+                    const auto lowSamples = reader.samplesInside (low, indices[i]);
+                    rows[i] = lowSamples + (reader.samplesInside (high, indices[i]) - lowSamples) * crossfades[i];
                 }
             }
             else
