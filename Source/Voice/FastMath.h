@@ -295,18 +295,18 @@ VYRN_ALWAYS_INLINE float tanh (float x) noexcept
     return tanh<Float4> (broadcast<Float4> (x))[0];
 }
 
-// tan (x) for 0 <= x < pi / 2 within 1e-9 relative, from a continued fraction in double
-// precision (the filter's cut-off warp).
-inline float tan (float x) noexcept
+// tan (x) for 0 <= x < pi / 2 within 3e-7 relative, from a continued fraction (the
+// filter's cut-off warp).
+template <typename F> VYRN_ALWAYS_INLINE F tan (F x) noexcept
 {
-    constexpr double quarterPi = 0.78539816339744831;
-    constexpr double halfPi = 1.5707963267948966;
-    const bool beyondQuarter = x > quarterPi;
-    const double y = beyondQuarter ? halfPi - (double) x : (double) x;
-    const double y2 = y * y;
-    const double numerator = y * (10395.0 + y2 * (-1260.0 + y2 * 21.0));
-    const double denominator = 10395.0 + y2 * (-4725.0 + y2 * (210.0 - y2));
-    return (float) (beyondQuarter ? denominator / numerator : numerator / denominator);
+    // Beyond pi/4, tan x = 1 / tan (pi/2 - x), with pi/2 split in two so that the
+    // difference is exact.
+    const auto beyondQuarter = x > 0.785398163f;
+    const F y = select (beyondQuarter, (1.57079637f - x) + -4.37113883e-8f, x);
+    const F y2 = y * y;
+    const F numerator = y * (10395.0f + y2 * (-1260.0f + y2 * 21.0f));
+    const F denominator = 10395.0f + y2 * (-4725.0f + y2 * (210.0f - y2));
+    return select (beyondQuarter, denominator, numerator) / select (beyondQuarter, numerator, denominator);
 }
 }
 

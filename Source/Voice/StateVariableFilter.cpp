@@ -58,8 +58,44 @@ void StateVariableFilter::recordSettings (SettingsTrack& track, int sample) cons
 {
     track.driveGain[sample] = driveGain;
     track.driveNormaliser[sample] = driveNormaliser;
-    track.coefficients[sample] = coefficients;
+    track.k[sample] = coefficients.k;
+    track.a1[sample] = coefficients.a1;
+    track.a2[sample] = coefficients.a2;
+    track.a3[sample] = coefficients.a3;
     track.recorded = sample + 1;
+}
+
+void StateVariableFilter::recordSettings (SettingsTrack& track, const float* cutoffs, const float* resonances, const float* drives,
+                                          int n) noexcept
+{
+    // The coefficients of each sample, four at a time: the same as the filter would compute
+    // whenever the cut-off or resonance moved.
+    const float rate = (float) sampleRate;
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        using simd::Float4;
+        Float4 g, k, a1, a2, a3;
+        computeCoefficients (simd::load<Float4> (cutoffs + i), simd::load<Float4> (resonances + i), rate, g, k, a1, a2, a3);
+        simd::store (track.k + i, k);
+        simd::store (track.a1 + i, a1);
+        simd::store (track.a2 + i, a2);
+        simd::store (track.a3 + i, a3);
+    }
+    for (; i < n; ++i)
+    {
+        float g;
+        computeCoefficients (cutoffs[i], resonances[i], rate, g, track.k[i], track.a1[i], track.a2[i], track.a3[i]);
+    }
+
+    for (i = 0; i < n; ++i)
+    {
+        setDrive (drives[i]);
+        track.driveGain[i] = driveGain;
+        track.driveNormaliser[i] = driveNormaliser;
+    }
+    track.recorded = n;
+    setCutoffAndResonance (cutoffs[n - 1], resonances[n - 1]);
 }
 
 void StateVariableFilter::processPair (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples,
@@ -104,7 +140,7 @@ void StateVariableFilter::processPairAs (StateVariableFilter& left, StateVariabl
 {
     if (track.recorded == 1)
     {
-        const auto coefficients = track.coefficients[0];
+        const auto coefficients = coefficientsOf (track, 0);
         for (int i = 0; i < n; ++i)
         {
             leftSamples[i] = left.filter<filterType> (drivenLeft[i], leftSamples[i], coefficients);
@@ -115,22 +151,15 @@ void StateVariableFilter::processPairAs (StateVariableFilter& left, StateVariabl
 
     for (int i = 0; i < n; ++i)
     {
-        leftSamples[i] = left.filter<filterType> (drivenLeft[i], leftSamples[i], track.coefficients[i]);
-        rightSamples[i] = right.filter<filterType> (drivenRight[i], rightSamples[i], track.coefficients[i]);
+        const auto coefficients = coefficientsOf (track, i);
+        leftSamples[i] = left.filter<filterType> (drivenLeft[i], leftSamples[i], coefficients);
+        rightSamples[i] = right.filter<filterType> (drivenRight[i], rightSamples[i], coefficients);
     }
 }
 
 void StateVariableFilter::updateCoefficients() noexcept
 {
-    const float rate = (float) sampleRate;
-    // At most 99 % of the Nyquist frequency, where the tangent is still finite.
-    const float fc = cutoff < 10.0f ? 10.0f : std::min (cutoff, 0.5f * 0.99f * rate);
-
     auto& c = coefficients;
-    c.g = rate > 0.0f ? simd::tan (juce::MathConstants<float>::pi * fc / rate) : 0.0f;
-    c.k = std::max (2.0f * (1.0f - resonance * resonance), 0.05f);
-    c.a1 = 1.0f / (1.0f + c.g * (c.g + c.k));
-    c.a2 = c.g * c.a1;
-    c.a3 = c.g * c.a2;
+    computeCoefficients (cutoff, resonance, (float) sampleRate, c.g, c.k, c.a1, c.a2, c.a3);
 }
 }

@@ -2,6 +2,8 @@
 
 #include "FastMath.h"
 
+#include <juce_core/juce_core.h>
+
 #include <cmath>
 
 namespace Vyrn
@@ -31,7 +33,7 @@ public:
         static constexpr int capacity = 64;
         float driveGain[capacity];
         float driveNormaliser[capacity];
-        Coefficients coefficients[capacity];
+        float k[capacity], a1[capacity], a2[capacity], a3[capacity];
         int recorded = 0;
     };
 
@@ -50,6 +52,10 @@ public:
 
     // Keeps the current settings as those of one sample of a chunk (samples in order from 0).
     void recordSettings (SettingsTrack& track, int sample) const noexcept;
+
+    // Keeps the settings that n samples' cut-offs, resonances and drives (each within its
+    // range) give them as those of a chunk, and takes the last sample's settings.
+    void recordSettings (SettingsTrack& track, const float* cutoffs, const float* resonances, const float* drives, int n) noexcept;
 
     float processSample (float x) noexcept
     {
@@ -71,6 +77,25 @@ public:
 
 private:
     void updateCoefficients() noexcept;
+
+    // The coefficients of a cut-off and resonance within their ranges, for one sample or several.
+    template <typename F>
+    static VYRN_ALWAYS_INLINE void computeCoefficients (F newCutoff, F newResonance, float rate, F& g, F& k, F& a1, F& a2, F& a3) noexcept
+    {
+        // At most 99 % of the Nyquist frequency, where the tangent is still finite.
+        const F fc = simd::select (newCutoff < 10.0f, simd::broadcast<F> (10.0f), simd::min (newCutoff, simd::broadcast<F> (0.5f * 0.99f * rate)));
+        g = rate > 0.0f ? simd::tan (juce::MathConstants<float>::pi * fc / rate) : F {};
+        k = simd::max (2.0f * (1.0f - newResonance * newResonance), simd::broadcast<F> (0.05f));
+        a1 = 1.0f / (1.0f + g * (g + k));
+        a2 = g * a1;
+        a3 = g * a2;
+    }
+
+    // The settings of sample i of a chunk.
+    static Coefficients coefficientsOf (const SettingsTrack& track, int i) noexcept
+    {
+        return { 0.0f, track.k[i], track.a1[i], track.a2[i], track.a3[i] };
+    }
 
     // One sample after the drive stage: u is the driven input, x the input itself.
     float filter (float u, float x, const Coefficients& c) noexcept

@@ -312,7 +312,7 @@ float VyrnVoice::getModSourceValue (int source) const noexcept
     }
 }
 
-void VyrnVoice::updateFilters() noexcept
+void VyrnVoice::getFilterSettings (float& cutoff, float& resonance, float& drive) noexcept
 {
     // 2^x through the table only when its argument moves: most patches hold the cut-off.
     const float cutoffOctaves = 6.0f * modMatrix.get (ModDestination::filterCutoff) + 6.0f * filterEnvelopeLevel * filterEnvAmount;
@@ -322,9 +322,15 @@ void VyrnVoice::updateFilters() noexcept
         cutoffRatio = fastExp2 (cutoffOctaves);
     }
 
-    const float cutoff = std::clamp (filterCutoff * cutoffRatio, 20.0f, 20000.0f);
-    const float resonance = std::clamp (filterResonance + modMatrix.get (ModDestination::filterResonance), 0.0f, 1.0f);
-    const float drive = std::clamp (filterDrive + modMatrix.get (ModDestination::filterDrive), 0.0f, 1.0f);
+    cutoff = std::clamp (filterCutoff * cutoffRatio, 20.0f, 20000.0f);
+    resonance = std::clamp (filterResonance + modMatrix.get (ModDestination::filterResonance), 0.0f, 1.0f);
+    drive = std::clamp (filterDrive + modMatrix.get (ModDestination::filterDrive), 0.0f, 1.0f);
+}
+
+void VyrnVoice::updateFilters() noexcept
+{
+    float cutoff, resonance, drive;
+    getFilterSettings (cutoff, resonance, drive);
 
     // Both channels share one set of coefficients, computed only when a setting moves.
     const bool changed = filterLeft.setCutoffAndResonance (cutoff, resonance) || drive != filterLeft.getDrive();
@@ -368,6 +374,7 @@ void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
     // First the modulation, sample by sample: the sources move and the matrix sums them;
     // every setting they move is kept for its sample.
     float ampLevels[OscillatorSlot::maxChunkSize], subGains[OscillatorSlot::maxChunkSize], noiseGains[OscillatorSlot::maxChunkSize];
+    float cutoffs[OscillatorSlot::maxChunkSize], resonances[OscillatorSlot::maxChunkSize], drives[OscillatorSlot::maxChunkSize];
     StateVariableFilter::SettingsTrack filterSettings;
 
     // Without modulation the slots' and the filter's settings hold for the whole chunk.
@@ -398,10 +405,14 @@ void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
 
         modMatrix.sum ([this] (int source) { return getModSourceValue (source); });
 
-        if (i == 0 || filterModulated)
+        if (filterModulated)
+        {
+            getFilterSettings (cutoffs[i], resonances[i], drives[i]);
+        }
+        else if (i == 0)
         {
             updateFilters();
-            filterLeft.recordSettings (filterSettings, i);
+            filterLeft.recordSettings (filterSettings, 0);
         }
 
         for (size_t s = 0; s < slots.size(); ++s)
@@ -422,6 +433,14 @@ void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
     for (size_t s = 0; s < slots.size(); ++s)
         if (! slotsFollow[s])
             slots[s].holdModulation (n);
+
+    // The modulated filter's coefficients for the whole chunk at once; both channels end
+    // with the last sample's.
+    if (filterModulated)
+    {
+        filterLeft.recordSettings (filterSettings, cutoffs, resonances, drives, n);
+        filterRight.copySettingsFrom (filterLeft);
+    }
 
     // Then the sources, each over the whole chunk.
     float osc1Left[OscillatorSlot::maxChunkSize], osc1Right[OscillatorSlot::maxChunkSize];

@@ -82,6 +82,8 @@ private:
     void updatePitch();
     void advanceGlide (int numSamples);
     float getModSourceValue (int source) const noexcept;
+    // The filter's cut-off, resonance and drive with this sample's modulation.
+    void getFilterSettings (float& cutoff, float& resonance, float& drive) noexcept;
     void updateFilters() noexcept;
     // Adds numSamples (> 0) of the voice into left and right (the same
     // pointer for a one-channel buffer).
