@@ -13,7 +13,10 @@ namespace Vyrn
 // increment of a cycle per sample or more (a pitch above the sample rate) cannot run away.
 inline float wrapPhase (float phase) noexcept
 {
-    return simd::fractionOf (phase);
+    // Mostly the phase is below 1, or below 2 after a wrap: a subtraction at most.
+    if (phase < 1.0f)
+        return phase;
+    return phase < 2.0f ? phase - 1.0f : simd::fractionOf (phase);
 }
 
 // Phase increment of a frequency; 0 before a sample rate is known.
