@@ -138,22 +138,32 @@ void StateVariableFilter::processPairAs (StateVariableFilter& left, StateVariabl
                                          float* rightSamples, const float* drivenLeft, const float* drivenRight, int n,
                                          const SettingsTrack& track) noexcept
 {
-    if (track.recorded == 1)
-    {
-        const auto coefficients = coefficientsOf (track, 0);
-        for (int i = 0; i < n; ++i)
-        {
-            leftSamples[i] = left.filter<filterType> (drivenLeft[i], leftSamples[i], coefficients);
-            rightSamples[i] = right.filter<filterType> (drivenRight[i], rightSamples[i], coefficients);
-        }
-        return;
-    }
+    // Both channels side by side, in lanes 0 and 1.
+    using simd::Float4;
+    Float4 s1 { left.ic1eq, right.ic1eq }, s2 { left.ic2eq, right.ic2eq };
+    Float4 t1 { left.ic1eqStage2, right.ic1eqStage2 }, t2 { left.ic2eqStage2, right.ic2eqStage2 };
 
+    const bool held = track.recorded == 1;
+    const auto heldCoefficients = coefficientsOf (track, 0);
     for (int i = 0; i < n; ++i)
     {
-        const auto coefficients = coefficientsOf (track, i);
-        leftSamples[i] = left.filter<filterType> (drivenLeft[i], leftSamples[i], coefficients);
-        rightSamples[i] = right.filter<filterType> (drivenRight[i], rightSamples[i], coefficients);
+        const Float4 u { drivenLeft[i], drivenRight[i] };
+        const Float4 x { leftSamples[i], rightSamples[i] };
+        const auto y = filter<filterType> (u, x, s1, s2, t1, t2, held ? heldCoefficients : coefficientsOf (track, i));
+        leftSamples[i] = y[0];
+        rightSamples[i] = y[1];
+    }
+
+    left.ic1eq = s1[0];
+    right.ic1eq = s1[1];
+    left.ic2eq = s2[0];
+    right.ic2eq = s2[1];
+    if (filterType == lowPass24)
+    {
+        left.ic1eqStage2 = t1[0];
+        right.ic1eqStage2 = t1[1];
+        left.ic2eqStage2 = t2[0];
+        right.ic2eqStage2 = t2[1];
     }
 }
 

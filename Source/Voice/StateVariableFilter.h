@@ -111,19 +111,20 @@ private:
         }
     }
 
-    // The same for a type known in advance; the first stage runs for every type.
-    template <int filterType>
-    VYRN_ALWAYS_INLINE float filter (float u, float x, const Coefficients& c) noexcept
+    // The same for a type known in advance, for one channel (float) or both channels side by
+    // side; the first stage runs for every type.
+    template <int filterType, typename F>
+    static VYRN_ALWAYS_INLINE F filter (F u, F x, F& s1, F& s2, F& t1, F& t2, const Coefficients& c) noexcept
     {
-        float band, low;
-        runStage (u, ic1eq, ic2eq, band, low, c);
+        F band, low;
+        runStage (u, s1, s2, band, low, c);
 
         if constexpr (filterType == lowPass12)
             return low;
         if constexpr (filterType == lowPass24)
         {
-            float band2, low2;
-            runStage (low, ic1eqStage2, ic2eqStage2, band2, low2, c);
+            F band2, low2;
+            runStage (low, t1, t2, band2, low2, c);
             return low2;
         }
         if constexpr (filterType == highPass)
@@ -136,16 +137,30 @@ private:
     }
 
     template <int filterType>
+    VYRN_ALWAYS_INLINE float filter (float u, float x, const Coefficients& c) noexcept
+    {
+        return filter<filterType> (u, x, ic1eq, ic2eq, ic1eqStage2, ic2eqStage2, c);
+    }
+
+    template <int filterType>
     static void processPairAs (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples, float* rightSamples,
                                const float* drivenLeft, const float* drivenRight, int n, const SettingsTrack& track) noexcept;
 
-    static void runStage (float input, float& s1, float& s2, float& band, float& low, const Coefficients& c) noexcept
+    // One stage: band and low from the integrators s1 and s2, which then move on. Their
+    // update s1' = 2 band - s1, s2' = 2 low - s2 is taken multiplied out, so that from one
+    // sample to the next it is a multiply and two adds long.
+    template <typename F>
+    static VYRN_ALWAYS_INLINE void runStage (F input, F& s1, F& s2, F& band, F& low, const Coefficients& c) noexcept
     {
-        const float w = input - s2;
+        const F w = input - s2;
         band = c.a1 * s1 + c.a2 * w;
         low = s2 + c.a2 * s1 + c.a3 * w;
-        s1 = 2.0f * band - s1;
-        s2 = 2.0f * low - s2;
+
+        const float twoA2 = 2.0f * c.a2;
+        const F nextS1 = (2.0f * c.a1 - 1.0f) * s1 + (twoA2 * input - twoA2 * s2);
+        const F nextS2 = twoA2 * s1 + ((1.0f - 2.0f * c.a3) * s2 + 2.0f * c.a3 * input);
+        s1 = nextS1;
+        s2 = nextS2;
     }
 
     double sampleRate = 48000.0;
