@@ -11,7 +11,11 @@ std::atomic<bool> avx2Allowed { true };
 
 bool useAvx2() noexcept
 {
+   #if defined (__x86_64__)
     static const bool supported = __builtin_cpu_supports ("avx2");
+   #else
+    constexpr bool supported = false;
+   #endif
     return supported && avx2Allowed.load (std::memory_order_relaxed);
 }
 

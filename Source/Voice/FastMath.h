@@ -10,10 +10,14 @@
 // The approximations stay within a few units in the last place of the library functions
 // they replace, so no result moves by more than float rounding.
 
-#if defined (__GNUC__)
- #define VYRN_ALWAYS_INLINE inline __attribute__ ((always_inline))
+#define VYRN_ALWAYS_INLINE inline __attribute__ ((always_inline))
+
+// The AVX2 versions of the inner loops; other processors than x86-64 only ever run the
+// four-lane versions.
+#if defined (__x86_64__)
+ #define VYRN_TARGET_AVX2 __attribute__ ((target ("avx2")))
 #else
- #define VYRN_ALWAYS_INLINE inline
+ #define VYRN_TARGET_AVX2
 #endif
 
 #pragma GCC diagnostic push
@@ -50,13 +54,6 @@ template <typename F> VYRN_ALWAYS_INLINE F load (const float* p) noexcept
 template <typename F> VYRN_ALWAYS_INLINE void store (float* p, F v) noexcept
 {
     std::memcpy (p, &v, sizeof (F));
-}
-
-template <typename I> VYRN_ALWAYS_INLINE I loadInt (const std::int32_t* p) noexcept
-{
-    I v;
-    std::memcpy (&v, p, sizeof (I));
-    return v;
 }
 
 template <typename I> VYRN_ALWAYS_INLINE void storeInt (std::int32_t* p, I v) noexcept

@@ -58,7 +58,7 @@ void SubtractiveOscillator::renderValues (float* left, float* right, int n, cons
         renderValuesWith<simd::Float4> (left, right, n, track, pulseWidths, silent);
 }
 
-__attribute__ ((target ("avx2"))) void SubtractiveOscillator::renderValuesAvx2 (float* left, float* right, int n,
+VYRN_TARGET_AVX2 void SubtractiveOscillator::renderValuesAvx2 (float* left, float* right, int n,
                                                                                 const PhaseTrack& track,
                                                                                 const float* pulseWidths, bool silent) noexcept
 {

@@ -143,7 +143,7 @@ VYRN_ALWAYS_INLINE void UnisonCore::advanceRuns (const Run* const (&runs)[count]
 }
 
 template <size_t count>
-__attribute__ ((target ("avx2"))) void UnisonCore::advanceRunsAvx2 (const Run* const (&runs)[count], int n) noexcept
+VYRN_TARGET_AVX2 void UnisonCore::advanceRunsAvx2 (const Run* const (&runs)[count], int n) noexcept
 {
     advanceRuns<simd::Float8> (runs, n);
 }

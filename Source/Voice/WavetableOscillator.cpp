@@ -204,7 +204,7 @@ void WavetableOscillator::process (float& left, float& right) noexcept
     renderValues (&left, &right, 1, track, &position, &warpAmount, false);
 }
 
-__attribute__ ((target ("avx2"))) void WavetableOscillator::renderValuesAvx2 (float* left, float* right, int n,
+VYRN_TARGET_AVX2 void WavetableOscillator::renderValuesAvx2 (float* left, float* right, int n,
                                                                               const PhaseTrack& track,
                                                                               const float* positions,
                                                                               const float* warpAmounts, bool silent) noexcept
