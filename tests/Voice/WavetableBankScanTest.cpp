@@ -19,10 +19,7 @@ void write (const juce::File& file, const juce::MemoryBlock& bytes)
 
 juce::MemoryBlock wtFrames (int frames)
 {
-    juce::MemoryBlock payload;
-    for (int f = 0; f < frames; ++f)
-        payload.append (floatPayload (sineFrame (256, f + 1)).getData(), 256 * sizeof (float));
-    return wtImage (256, (uint32_t) frames, 0, payload);
+    return wtImage (256, (uint32_t) frames, 0, sineFramesPayload (frames, 256));
 }
 
 TEST (WavetableBankScan, GoodFilesFollowTheFactoryTablesInPathOrder)

@@ -14,31 +14,6 @@
 // is written from the same tables (fuzz/WriteSeeds.cpp).
 namespace vyrn::test::fixtures
 {
-inline void appendUInt16 (juce::MemoryBlock& block, uint32_t value)
-{
-    const uint8_t bytes[] = { (uint8_t) value, (uint8_t) (value >> 8) };
-    block.append (bytes, sizeof (bytes));
-}
-
-inline void appendUInt32 (juce::MemoryBlock& block, uint32_t value)
-{
-    const uint8_t bytes[] = { (uint8_t) value, (uint8_t) (value >> 8), (uint8_t) (value >> 16), (uint8_t) (value >> 24) };
-    block.append (bytes, sizeof (bytes));
-}
-
-inline void appendUInt64 (juce::MemoryBlock& block, uint64_t value)
-{
-    appendUInt32 (block, (uint32_t) value);
-    appendUInt32 (block, (uint32_t) (value >> 32));
-}
-
-inline void appendFloat (juce::MemoryBlock& block, float value)
-{
-    uint32_t bits;
-    std::memcpy (&bits, &value, sizeof (bits));
-    appendUInt32 (block, bits);
-}
-
 inline juce::MemoryBlock textBlock (const std::string& text)
 {
     return { text.data(), text.size() };
@@ -52,55 +27,70 @@ struct Chunk
     std::optional<uint32_t> declaredSize; // the body's real size unless set
 };
 
+// JUCE's streams write little-endian, as every one of these formats stores its numbers.
+using Writer = juce::MemoryOutputStream;
+
 // A RIFF (or RF64) WAVE image; odd bodies get their pad byte.
 inline juce::MemoryBlock riffImage (const std::vector<Chunk>& chunks, const std::string& form = "RIFF")
 {
-    juce::MemoryBlock body ("WAVE", 4);
+    Writer body;
+    body.write ("WAVE", 4);
 
     for (const auto& chunk : chunks)
     {
-        body.append (chunk.id.data(), 4);
-        appendUInt32 (body, chunk.declaredSize.value_or ((uint32_t) chunk.body.getSize()));
-        body.append (chunk.body.getData(), chunk.body.getSize());
+        body.write (chunk.id.data(), 4);
+        body.writeInt ((int) chunk.declaredSize.value_or ((uint32_t) chunk.body.getSize()));
+        body << chunk.body;
 
         if (chunk.body.getSize() % 2 != 0)
-            body.append ("", 1);
+            body.writeByte (0);
     }
 
-    juce::MemoryBlock image (form.data(), 4);
-    appendUInt32 (image, form == "RF64" ? 0xffffffff : (uint32_t) body.getSize());
-    image.append (body.getData(), body.getSize());
-    return image;
+    Writer image;
+    image.write (form.data(), 4);
+    image.writeInt (form == "RF64" ? -1 : (int) body.getDataSize());
+    image << body;
+    return image.getMemoryBlock();
 }
 
 inline Chunk fmtChunk (int format, uint32_t channels, int bits)
 {
     constexpr uint32_t sampleRate = 44100;
     const auto blockAlign = channels * (uint32_t) bits / 8;
-    juce::MemoryBlock body;
-    appendUInt16 (body, (uint32_t) format);
-    appendUInt16 (body, channels);
-    appendUInt32 (body, sampleRate);
-    appendUInt32 (body, sampleRate * blockAlign);
-    appendUInt16 (body, blockAlign);
-    appendUInt16 (body, (uint32_t) bits);
-    return { "fmt ", body };
+    Writer body;
+    body.writeShort ((short) format);
+    body.writeShort ((short) channels);
+    body.writeInt ((int) sampleRate);
+    body.writeInt ((int) (sampleRate * blockAlign));
+    body.writeShort ((short) blockAlign);
+    body.writeShort ((short) bits);
+    return { "fmt ", body.getMemoryBlock() };
+}
+
+inline juce::MemoryBlock int16Payload (const std::vector<int16_t>& samples)
+{
+    Writer payload;
+    for (auto sample : samples)
+        payload.writeShort (sample);
+    return payload.getMemoryBlock();
+}
+
+inline juce::MemoryBlock floatPayload (const std::vector<float>& samples)
+{
+    Writer payload;
+    for (auto sample : samples)
+        payload.writeFloat (sample);
+    return payload.getMemoryBlock();
 }
 
 inline Chunk pcm16Data (const std::vector<int16_t>& interleaved)
 {
-    juce::MemoryBlock body;
-    for (auto sample : interleaved)
-        appendUInt16 (body, (uint16_t) sample);
-    return { "data", body };
+    return { "data", int16Payload (interleaved) };
 }
 
 inline Chunk floatData (const std::vector<float>& interleaved)
 {
-    juce::MemoryBlock body;
-    for (auto sample : interleaved)
-        appendFloat (body, sample);
-    return { "data", body };
+    return { "data", floatPayload (interleaved) };
 }
 
 // A ramp that repeats every 100 samples: any frame cut shows in the values.
@@ -127,28 +117,13 @@ inline juce::MemoryBlock wav16 (int length, const std::string& clm = {})
 //==============================================================================
 inline juce::MemoryBlock wtImage (uint32_t frameSize, uint32_t frameCount, uint32_t flags, const juce::MemoryBlock& payload)
 {
-    juce::MemoryBlock image ("vawt", 4);
-    appendUInt32 (image, frameSize);
-    appendUInt16 (image, frameCount);
-    appendUInt16 (image, flags);
-    image.append (payload.getData(), payload.getSize());
-    return image;
-}
-
-inline juce::MemoryBlock int16Payload (const std::vector<int16_t>& samples)
-{
-    juce::MemoryBlock payload;
-    for (auto sample : samples)
-        appendUInt16 (payload, (uint16_t) sample);
-    return payload;
-}
-
-inline juce::MemoryBlock floatPayload (const std::vector<float>& samples)
-{
-    juce::MemoryBlock payload;
-    for (auto sample : samples)
-        appendFloat (payload, sample);
-    return payload;
+    Writer image;
+    image.write ("vawt", 4);
+    image.writeInt ((int) frameSize);
+    image.writeShort ((short) frameCount);
+    image.writeShort ((short) flags);
+    image << payload;
+    return image.getMemoryBlock();
 }
 
 inline std::vector<float> sineFrame (int size, int harmonic = 1)
@@ -157,6 +132,18 @@ inline std::vector<float> sineFrame (int size, int harmonic = 1)
     for (int i = 0; i < size; ++i)
         frame[(size_t) i] = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * harmonic * i / size);
     return frame;
+}
+
+// count frames of size samples as 32-bit floats, frame f a sine of harmonic f + 1.
+inline juce::MemoryBlock sineFramesPayload (int count, int size)
+{
+    std::vector<float> samples;
+    for (int f = 0; f < count; ++f)
+    {
+        const auto frame = sineFrame (size, f + 1);
+        samples.insert (samples.end(), frame.begin(), frame.end());
+    }
+    return floatPayload (samples);
 }
 
 //==============================================================================
@@ -223,10 +210,9 @@ inline std::vector<Case> wavFrameSizeCases()
 inline std::vector<Case> wtHeaderCases()
 {
     const auto frame = floatPayload (sineFrame (64));
-    const auto frames = [] (int count) { juce::MemoryBlock b; for (int i = 0; i < count; ++i) b.append (floatPayload (sineFrame (256, i + 1)).getData(), 1024); return b; };
-    auto oneShort = frames (2);
+    auto oneShort = sineFramesPayload (2, 256);
     oneShort.setSize (oneShort.getSize() - 1);
-    auto oneExtra = frames (2);
+    auto oneExtra = sineFramesPayload (2, 256);
     oneExtra.append ("x", 1);
     auto badMagic = wtImage (64, 1, 0, frame);
     badMagic[0] = 'V';
@@ -236,7 +222,7 @@ inline std::vector<Case> wtHeaderCases()
         { "bad magic", "wt", badMagic, "Not a Surge .wt file (missing 'vawt' magic)." },
         { "frame size 2^31", "wt", wtImage (0x80000000u, 1, 0, frame), "Unsupported Surge .wt frame size: 2147483648" },
         { "frame size 32", "wt", wtImage (32, 2, 0, frame), "Unsupported Surge .wt frame size: 32" },
-        { "frame size 96", "wt", wtImage (96, 1, 0, frames (1)), "Unsupported Surge .wt frame size: 96" },
+        { "frame size 96", "wt", wtImage (96, 1, 0, sineFramesPayload (1, 96)), "Unsupported Surge .wt frame size: 96" },
         { "zero frames", "wt", wtImage (64, 0, 0, frame), "Surge .wt declares zero frames." },
         { "sample file", "wt", wtImage (64, 1, 1 | 4, frame), "Surge .wt is a sample file, not a wavetable." },
         { "one byte short", "wt", wtImage (256, 2, 0, oneShort),
@@ -288,16 +274,16 @@ inline std::vector<Case> craftedCases()
     auto endlessData = riffImage ({ fmtChunk (1, 1, 8), sized ({ "data", textBlock ("abcd") }, 0xffffffff) });
 
     // RF64 takes the data length from its "ds64" chunk.
-    juce::MemoryBlock ds64;
-    appendUInt64 (ds64, 1000);
-    appendUInt64 (ds64, 1ull << 62);
-    appendUInt64 (ds64, 0);
-    appendUInt32 (ds64, 0);
-    auto rf64 = riffImage ({ { "ds64", ds64 }, fmtChunk (1, 1, 16), pcm }, "RF64");
+    Writer ds64;
+    ds64.writeInt64 (1000);
+    ds64.writeInt64 (1ll << 62);
+    ds64.writeInt64 (0);
+    ds64.writeInt (0);
+    auto rf64 = riffImage ({ { "ds64", ds64.getMemoryBlock() }, fmtChunk (1, 1, 16), pcm }, "RF64");
 
-    juce::MemoryBlock adtl ("adtl", 4);
-    adtl.append ("labl", 4);
-    appendUInt32 (adtl, 0xfffffff0);
+    Writer adtl;
+    adtl.write ("adtllabl", 8);
+    adtl.writeInt ((int) 0xfffffff0);
 
     // Floats no table should hold: NaN, infinities, and values whose sums overflow.
     auto hostile = sineFrame (2048);
@@ -325,11 +311,11 @@ inline std::vector<Case> craftedCases()
           chunkTooLong },
         { "cue claims 4 GB", "wav", riffImage ({ fmtChunk (1, 1, 16), pcm, sized ({ "cue ", textBlock ("x") }, 0xfffffff0) }),
           chunkTooLong },
-        { "LIST adtl claims 4 GB", "wav", riffImage ({ fmtChunk (1, 1, 16), pcm, sized ({ "LIST", adtl }, 0xfffffff0) }),
+        { "LIST adtl claims 4 GB", "wav", riffImage ({ fmtChunk (1, 1, 16), pcm, sized ({ "LIST", adtl.getMemoryBlock() }, 0xfffffff0) }),
           chunkTooLong },
         { "first chunk wraps a 32-bit offset", "wav", riffImage ({ sized ({ "junk", textBlock ("abcd") }, 0xffffffec), pcm }),
           chunkTooLong },
-        { "label inside a LIST claims 4 GB", "wav", riffImage ({ fmtChunk (1, 1, 16), pcm, { "LIST", adtl } }), {}, 1, 2048 },
+        { "label inside a LIST claims 4 GB", "wav", riffImage ({ fmtChunk (1, 1, 16), pcm, { "LIST", adtl.getMemoryBlock() } }), {}, 1, 2048 },
         { "clm number overflows", "wav", wav16 (6144, "<!>99999999999999999999"), {}, 3, 2048 },
         { "float WAV with NaN, infinities and 3e38", "wav", riffImage ({ fmtChunk (3, 2, 32), floatData (hostileStereo) }), {},
           1, 2048 },
