@@ -79,21 +79,27 @@ float Wavetable::getSample (float position, float phase, float level) const noex
     if (numLevels <= 0)
         return 0.0f;
 
-    const float topLevel = (float) (numLevels - 1);
-    const float lv = std::isfinite (level) ? juce::jlimit (0.0f, topLevel, level) : 0.0f;
+    const float lv = std::isfinite (level) ? juce::jlimit (0.0f, (float) (numLevels - 1), level) : 0.0f;
     const int lo = (int) lv;
     const int hi = std::min (lo + 1, numLevels - 1);
 
     ReadPoint point;
+    const int mask = frameSize - 1;
     const float cycle = std::isfinite (phase) ? phase - std::floor (phase) : 0.0f;
     const float x = cycle * (float) frameSize;
-    point.sampleIndex = (int) x;
-    point.sampleFraction = x - (float) point.sampleIndex;
+    const int i = (int) x;
+    for (int k = 0; k < 4; ++k)
+        point.sampleIndex[k] = (i - 1 + k) & mask;
+    setCatmullRomWeights (x - (float) i, point.sampleWeights);
 
     const float p = std::isfinite (position) ? juce::jlimit (0.0f, 1.0f, position) : 0.0f;
     const float fp = numFrames >= 2 ? (float) (numFrames - 1) * p : 0.0f;
-    point.frameIndex = (int) fp;
-    point.frameFraction = fp - (float) point.frameIndex;
+    const int fi = (int) fp;
+    // Frames beyond either end repeat the first or the last.
+    for (int k = 0; k < 4; ++k)
+        point.frameIndex[k] = juce::jlimit (0, numFrames - 1, fi - 1 + k);
+    point.betweenFrames = fp > (float) fi;
+    setCatmullRomWeights (fp - (float) fi, point.frameWeights);
 
     const float r = readLevel (lo, point);
     const float levelFraction = lv - (float) lo;
@@ -117,42 +123,31 @@ float Wavetable::getLevelForFrequency (float hz, double sampleRate) const noexce
     return std::min (std::log2 (x) + 1.0f, (float) (numLevels - 1));
 }
 
+void Wavetable::setCatmullRomWeights (float t, float (&weights)[4]) noexcept
+{
+    const float t2 = t * t;
+    const float t3 = t2 * t;
+    weights[0] = -0.5f * t3 + t2 - 0.5f * t;
+    weights[1] = 1.5f * t3 - 2.5f * t2 + 1.0f;
+    weights[2] = -1.5f * t3 + 2.0f * t2 + 0.5f * t;
+    weights[3] = 0.5f * t3 - 0.5f * t2;
+}
+
 float Wavetable::readLevel (int level, const ReadPoint& point) const noexcept
 {
     const auto& levelFrames = mipLevels[(size_t) level];
-    const int mask = frameSize - 1;
 
     auto readFrame = [&] (int frame)
     {
-        return readSingleFrame (levelFrames[(size_t) frame].data(), point.sampleIndex, point.sampleFraction, mask);
+        const float* samples = levelFrames[(size_t) frame].data();
+        return point.sampleWeights[0] * samples[point.sampleIndex[0]] + point.sampleWeights[1] * samples[point.sampleIndex[1]]
+             + point.sampleWeights[2] * samples[point.sampleIndex[2]] + point.sampleWeights[3] * samples[point.sampleIndex[3]];
     };
 
-    if (numFrames <= 1)
-        return readFrame (0);
+    if (! point.betweenFrames)
+        return readFrame (point.frameIndex[1]);
 
-    const int last = numFrames - 1;
-    const int fi = point.frameIndex;
-    return catmullRom (readFrame (std::max (fi - 1, 0)),
-                       readFrame (fi),
-                       readFrame (std::min (fi + 1, last)),
-                       readFrame (std::min (fi + 2, last)),
-                       point.frameFraction);
-}
-
-float Wavetable::readSingleFrame (const float* samples, int index, float fraction, int mask) noexcept
-{
-    return catmullRom (samples[(index - 1) & mask],
-                       samples[index & mask],
-                       samples[(index + 1) & mask],
-                       samples[(index + 2) & mask],
-                       fraction);
-}
-
-float Wavetable::catmullRom (float a, float b, float c, float d, float t) noexcept
-{
-    const float c3 = -0.5f * a + 1.5f * b - 1.5f * c + 0.5f * d;
-    const float c2 = a - 2.5f * b + 2.0f * c - 0.5f * d;
-    const float c1 = 0.5f * c - 0.5f * a;
-    return ((c3 * t + c2) * t + c1) * t + b;
+    return point.frameWeights[0] * readFrame (point.frameIndex[0]) + point.frameWeights[1] * readFrame (point.frameIndex[1])
+         + point.frameWeights[2] * readFrame (point.frameIndex[2]) + point.frameWeights[3] * readFrame (point.frameIndex[3]);
 }
 }

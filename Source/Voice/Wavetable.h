@@ -19,8 +19,8 @@ public:
     // 64..8192; otherwise returns false and leaves the table as it was.
     bool setFrames (std::vector<std::vector<float>>&& newFrames, const juce::String& newName);
 
-    // Level 0 is the frames as they are; level j keeps harmonics 1 .. frameSize / 2^(j+1),
-    // so the last level holds the fundamental alone.
+    // Level 0 is the frames as they are; level j keeps DC and the harmonics up to
+    // frameSize / 2^(j+1), so the last level holds the fundamental alone.
     void buildMipmaps();
 
     // Position 0..1 across the frames, phase in cycles (wraps), level 0..numLevels-1
@@ -30,7 +30,6 @@ public:
     // The level to read at hz so that no harmonic it holds lies above Nyquist.
     float getLevelForFrequency (float hz, double sampleRate) const noexcept;
 
-    static float catmullRom (float a, float b, float c, float d, float t) noexcept;
     static bool isPowerOfTwo (int n) noexcept { return n >= 1 && (n & (n - 1)) == 0; }
 
     std::vector<std::vector<std::vector<float>>> mipLevels; // [level][frame][sample]
@@ -41,15 +40,20 @@ public:
     int numLevels = 0;
 
 private:
+    // Where a read falls: four neighbouring samples and four neighbouring frames, each
+    // with the Catmull-Rom weights of its fraction.
     struct ReadPoint
     {
-        int sampleIndex = 0;
-        float sampleFraction = 0.0f;
-        int frameIndex = 0;
-        float frameFraction = 0.0f;
+        int sampleIndex[4];
+        float sampleWeights[4];
+        int frameIndex[4];
+        float frameWeights[4];
+        bool betweenFrames;
     };
 
+    // Weights of points a, b, c, d for the cubic through b (t = 0) and c (t = 1) with
+    // tangents (c - a) / 2 and (d - b) / 2.
+    static void setCatmullRomWeights (float t, float (&weights)[4]) noexcept;
     float readLevel (int level, const ReadPoint& point) const noexcept;
-    static float readSingleFrame (const float* samples, int index, float fraction, int mask) noexcept;
 };
 }

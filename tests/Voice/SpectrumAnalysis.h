@@ -11,10 +11,14 @@ namespace vyrn::test
 // scaled so that a sine of amplitude a gives magnitude a.
 inline std::complex<double> dftBin (const std::vector<float>& signal, double cycles)
 {
-    const double step = 2.0 * M_PI * cycles / (double) signal.size();
-    std::complex<double> sum;
-    for (size_t n = 0; n < signal.size(); ++n)
-        sum += (double) signal[n] * std::polar (1.0, -step * (double) n);
+    // The twiddle turns by a fixed step; in double its rounding stays far below float signals.
+    const auto step = std::polar (1.0, -2.0 * M_PI * cycles / (double) signal.size());
+    std::complex<double> twiddle (1.0, 0.0), sum;
+    for (float x : signal)
+    {
+        sum += (double) x * twiddle;
+        twiddle *= step;
+    }
     return sum * (2.0 / (double) signal.size());
 }
 

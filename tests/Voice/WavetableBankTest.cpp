@@ -1,3 +1,4 @@
+#include "FactoryWavetables.h"
 #include "SpectrumAnalysis.h"
 #include "TestHelpers.h"
 #include "Voice/WavetableBank.h"
@@ -11,16 +12,7 @@
 
 namespace
 {
-const Vyrn::WavetableBank& factoryBank()
-{
-    static const Vyrn::WavetableBank bank = []
-    {
-        Vyrn::WavetableBank b;
-        b.addFactoryTables();
-        return b;
-    }();
-    return bank;
-}
+using vyrn::test::factoryBank;
 
 const juce::StringArray factoryNames { "Saw Sweep", "PWM Sweep", "Vocal", "Bell", "Glass Shimmer", "Reso Sweep" };
 

@@ -267,12 +267,35 @@ TEST (Wavetable, LevelChoiceKeepsEveryReadHarmonicBelowNyquist)
     }
 }
 
-TEST (Wavetable, CatmullRomPassesThroughItsMiddlePoints)
+// Between samples and between frames the read is the Catmull-Rom cubic: it passes through
+// the stored points and reproduces any quadratic exactly.
+TEST (Wavetable, ReadsBetweenPointsFollowTheCatmullRomCubic)
 {
-    EXPECT_EQ (Vyrn::Wavetable::catmullRom (3.0f, -1.0f, 2.0f, 5.0f, 0.0f), -1.0f);
-    EXPECT_FLOAT_EQ (Vyrn::Wavetable::catmullRom (3.0f, -1.0f, 2.0f, 5.0f, 1.0f), 2.0f);
-    EXPECT_FLOAT_EQ (Vyrn::Wavetable::catmullRom (0.0f, 1.0f, 2.0f, 3.0f, 0.25f), 1.25f);
-    EXPECT_FLOAT_EQ (Vyrn::Wavetable::catmullRom (1.0f, 0.0f, 1.0f, 4.0f, 0.5f), 0.25f); // reproduces t^2
+    auto quadratic = [] (float x) { return 0.01f * x * x - 0.3f * x + 0.5f; };
+
+    Frames samples (1, std::vector<float> (64));
+    for (int i = 0; i < 64; ++i)
+        samples[0][(size_t) i] = quadratic ((float) i);
+    Vyrn::Wavetable single;
+    ASSERT_TRUE (single.setFrames (std::move (samples), "Quadratic"));
+    single.buildMipmaps();
+    for (float x : { 10.25f, 11.5f, 30.9f })
+        EXPECT_NEAR (single.getSample (0.0f, x / 64.0f, 0.0f), quadratic (x), 1.0e-5f) << x;
+
+    // Across 5 frames the value at one sample follows the quadratic in the frame number.
+    Frames frames (5, std::vector<float> (64));
+    for (int f = 0; f < 5; ++f)
+        frames[(size_t) f][7] = quadratic (10.0f * (float) f);
+    Vyrn::Wavetable morph;
+    ASSERT_TRUE (morph.setFrames (std::move (frames), "Morph"));
+    morph.buildMipmaps();
+    for (float f : { 1.25f, 1.5f, 2.75f })
+        EXPECT_NEAR (morph.getSample (f / 4.0f, 7.0f / 64.0f, 0.0f), quadratic (10.0f * f), 1.0e-5f) << f;
+
+    // The end frames repeat: between frames 0 and 1 the points are frame 0, 0, 1, 2.
+    const float a = quadratic (0.0f), b = quadratic (0.0f), c = quadratic (10.0f), d = quadratic (20.0f), t = 0.5f;
+    const float cubic = b + 0.5f * t * ((c - a) + t * (2.0f * a - 5.0f * b + 4.0f * c - d + t * (3.0f * (b - c) + d - a)));
+    EXPECT_NEAR (morph.getSample (t / 4.0f, 7.0f / 64.0f, 0.0f), cubic, 1.0e-5f);
 }
 
 TEST (Wavetable, PowerOfTwo)

@@ -1,0 +1,74 @@
+#include "Lfo.h"
+
+#include "Processor/TempoSync.h"
+
+namespace Vyrn
+{
+Lfo::Lfo()
+{
+    random.setSeedRandomly();
+    drawRandomValues();
+}
+
+void Lfo::prepare (double newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+    secondsPerSample = sampleRate > 0.0 ? 1.0 / sampleRate : 0.0;
+    reset();
+}
+
+void Lfo::reset() noexcept
+{
+    phase = startPhase;
+    fadeCounter = 0.0f;
+    drawRandomValues();
+}
+
+void Lfo::setFadeInSeconds (float seconds) noexcept
+{
+    fadeSamples = (float) sampleRate * std::max (seconds, 0.0f);
+}
+
+void Lfo::setStartPhaseDegrees (float degrees) noexcept
+{
+    float wrapped = std::fmod (degrees, 360.0f);
+    if (wrapped < 0.0f)
+        wrapped += 360.0f;
+    startPhase = wrapped / 360.0f;
+    // A tiny negative angle rounds up to a full turn.
+    startPhase -= std::floor (startPhase);
+}
+
+float Lfo::syncedRateHz (int divisionIndex, float bpm) noexcept
+{
+    const float beats = syncIndexToBeats (divisionIndex);
+    if (! (beats > 0.0f && bpm > 0.0f))
+        return 1.0f;
+    return bpm / (60.0f * beats);
+}
+
+void Lfo::noteOn() noexcept
+{
+    if (retrigger)
+    {
+        phase = startPhase;
+        holdValue = randomFrom = nextBipolar();
+        randomTo = nextBipolar();
+    }
+    fadeCounter = 0.0f;
+}
+
+void Lfo::drawRandomValues() noexcept
+{
+    holdValue = nextBipolar();
+    randomFrom = nextBipolar();
+    randomTo = nextBipolar();
+}
+
+// The random line reaches, at the end of each cycle, the value the sample-and-hold takes next.
+void Lfo::nextRandomSegment() noexcept
+{
+    randomFrom = randomTo;
+    randomTo = holdValue = nextBipolar();
+}
+}

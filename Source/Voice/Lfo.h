@@ -1,0 +1,96 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vyrn
+{
+// Per-voice low-frequency oscillator: seven shapes, free or tempo-synced rate,
+// optional restart at every note and a linear fade-in after every note.
+class Lfo
+{
+public:
+    enum Shape { sine = 0, triangle, sawUp, sawDown, square, sampleAndHold, randomRamp };
+
+    Lfo();
+
+    void prepare (double newSampleRate) noexcept;
+    void reset() noexcept;
+
+    // Held within 0.001..200 Hz; the voice calls this every sample with the modulated rate.
+    void setRate (float hz) noexcept
+    {
+        increment = (double) std::clamp (hz, 0.001f, 200.0f) * secondsPerSample;
+    }
+
+    void setFadeInSeconds (float seconds) noexcept;
+    // -180..180 degrees map to start phases 0.5..1 and 0..0.5.
+    void setStartPhaseDegrees (float degrees) noexcept;
+
+    // Rate of a tempo-synced division; 1 Hz when the tempo or the division is not positive.
+    static float syncedRateHz (int divisionIndex, float bpm) noexcept;
+
+    // Restarts the fade-in, and with retrigger the phase and the random values.
+    void noteOn() noexcept;
+
+    float getShapeValue() const noexcept
+    {
+        const float p = (float) phase;
+        switch (shape)
+        {
+            case sine:          return std::sin (juce::MathConstants<float>::twoPi * p);
+            case triangle:      return 1.0f - 2.0f * std::abs (2.0f * p - 1.0f);
+            case sawUp:         return 2.0f * p - 1.0f;
+            case sawDown:       return 1.0f - 2.0f * p;
+            case square:        return p < 0.5f ? 1.0f : -1.0f;
+            case sampleAndHold: return holdValue;
+            case randomRamp:    return randomFrom + (randomTo - randomFrom) * p;
+            default:            return 0.0f;
+        }
+    }
+
+    float getNextSample() noexcept
+    {
+        const float value = getShapeValue();
+
+        phase += increment;
+        if (phase >= 1.0)
+        {
+            phase -= std::floor (phase);
+            nextRandomSegment();
+        }
+
+        float ramp = 1.0f;
+        if (fadeSamples > 0.0f && fadeCounter < fadeSamples)
+        {
+            ramp = fadeCounter / fadeSamples;
+            fadeCounter += 1.0f;
+        }
+        return value * amount * ramp;
+    }
+
+    int shape = sine;
+    float amount = 0.0f;
+    bool retrigger = false;
+
+private:
+    float nextBipolar() noexcept { return 2.0f * random.nextFloat() - 1.0f; }
+    void drawRandomValues() noexcept;
+    void nextRandomSegment() noexcept;
+
+    double sampleRate = 48000.0;
+    double secondsPerSample = 1.0 / 48000.0;
+    // Kept in double: slow rates add increments far below a float phase's resolution.
+    double phase = 0.0;
+    double increment = 0.0;
+    float startPhase = 0.0f;
+    float fadeSamples = 0.0f;
+    float fadeCounter = 0.0f;
+    float holdValue = 0.0f;
+    float randomFrom = 0.0f;
+    float randomTo = 0.0f;
+    juce::Random random;
+};
+}

@@ -1,0 +1,141 @@
+#include "OscillatorSlot.h"
+
+#include "WavetableBank.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vyrn
+{
+namespace
+{
+constexpr int slotParameterStride = (int) ParamIndex::osc2_mode - (int) ParamIndex::osc1_mode;
+
+static_assert ((int) ParamIndex::osc2_wt_warp_amount - (int) ParamIndex::osc1_wt_warp_amount == slotParameterStride,
+               "both slots' parameters run in the same order");
+static_assert (ModDestination::osc2Pitch - ModDestination::osc1Pitch == 1
+                   && ModDestination::osc2WarpAmount - ModDestination::osc1WarpAmount == 1,
+               "each slot-2 destination follows its slot-1 destination");
+}
+
+OscillatorSlot::OscillatorSlot (int index) noexcept
+    : slotIndex (index)
+{
+    updatePanGains (panPosition);
+}
+
+ParamIndex OscillatorSlot::parameter (ParamIndex osc1Parameter) const noexcept
+{
+    return ParamIndex ((int) osc1Parameter + slotIndex * slotParameterStride);
+}
+
+void OscillatorSlot::prepare (double sampleRate)
+{
+    subtractiveOscillator.prepare (sampleRate);
+    wavetableOscillator.prepare (sampleRate);
+}
+
+void OscillatorSlot::updateParameters (const ParameterValues& params, const WavetableBank* bank)
+{
+    auto value = [&] (ParamIndex osc1Parameter) { return params.get (parameter (osc1Parameter)); };
+    auto index = [&] (ParamIndex osc1Parameter) { return params.getIndex (parameter (osc1Parameter)); };
+
+    subtractiveOscillator.waveform = index (ParamIndex::osc1_waveform);
+    pulseWidth = value (ParamIndex::osc1_pulse_width) * 0.01f;
+    detune = value (ParamIndex::osc1_unison_detune) * 0.01f;
+
+    // Both kinds share the unison settings, so a mode switch keeps the slot's unison.
+    for (UnisonCore* osc : { (UnisonCore*) &subtractiveOscillator, (UnisonCore*) &wavetableOscillator })
+    {
+        osc->setNumVoices (index (ParamIndex::osc1_unison_voices));
+        osc->setDetune (detune);
+        osc->setBlend (value (ParamIndex::osc1_unison_blend) * 0.01f);
+        osc->setSpread (value (ParamIndex::osc1_unison_spread) * 0.01f);
+        osc->drift = std::clamp (value (ParamIndex::osc1_drift) * 0.01f, 0.0f, 1.0f);
+        osc->phaseReset = params.isOn (parameter (ParamIndex::osc1_unison_phase));
+    }
+
+    wavetablePosition = value (ParamIndex::osc1_wt_position) * 0.01f;
+    warpAmount = value (ParamIndex::osc1_wt_warp_amount) * 0.01f;
+    wavetableOscillator.warpMode = index (ParamIndex::osc1_wt_warp_mode);
+
+    // A table index past the bank, or at an empty entry, falls back to the first entry.
+    if (bank != nullptr)
+    {
+        const int tableIndex = (int) (value (ParamIndex::osc1_wt_table) + 0.5f);
+        const auto* table = bank->get (tableIndex);
+        wavetableOscillator.table = table != nullptr ? table : bank->get (0);
+    }
+
+    level = value (ParamIndex::osc1_level);
+    pan = value (ParamIndex::osc1_pan);
+    pitchOffset = 12.0f * (float) index (ParamIndex::osc1_octave) + (float) index (ParamIndex::osc1_semi)
+                + 0.01f * value (ParamIndex::osc1_fine);
+
+    mode = (int) (value (ParamIndex::osc1_mode) + 0.5f);
+}
+
+void OscillatorSlot::setFrequency (float hz) noexcept
+{
+    subtractiveOscillator.setFrequency (hz);
+    wavetableOscillator.setFrequency (hz);
+}
+
+void OscillatorSlot::resetPhases() noexcept
+{
+    subtractiveOscillator.resetPhases();
+    wavetableOscillator.resetPhases();
+}
+
+void OscillatorSlot::applyPitchAndDetune (UnisonCore& osc, const ModMatrix& modMatrix) noexcept
+{
+    osc.pitchModSemitones = 24.0f * modulation (ModDestination::osc1Pitch, modMatrix);
+
+    // Laying the unison out again is costly: only while a slot aims at the detune.
+    if (modMatrix.targets (ModDestination::osc1Detune + slotIndex))
+        osc.setDetune (detune + modulation (ModDestination::osc1Detune, modMatrix));
+}
+
+void OscillatorSlot::updatePanGains (float position) noexcept
+{
+    panPosition = position;
+    const float angle = (position + 1.0f) * juce::MathConstants<float>::pi * 0.25f;
+    panLeft = std::cos (angle);
+    panRight = std::sin (angle);
+}
+
+void OscillatorSlot::process (const ModMatrix& modMatrix, float& left, float& right) noexcept
+{
+    float oscLeft = 0.0f, oscRight = 0.0f;
+
+    switch (mode)
+    {
+        case wavetableMode:
+        {
+            auto& osc = wavetableOscillator;
+            applyPitchAndDetune (osc, modMatrix);
+            osc.setPosition (wavetablePosition + modulation (ModDestination::osc1WtPosition, modMatrix));
+            osc.setWarpAmount (warpAmount + modulation (ModDestination::osc1WarpAmount, modMatrix));
+            osc.process (oscLeft, oscRight);
+            break;
+        }
+
+        default:
+        {
+            auto& osc = subtractiveOscillator;
+            applyPitchAndDetune (osc, modMatrix);
+            osc.setPulseWidth (pulseWidth + modulation (ModDestination::osc1PulseWidth, modMatrix));
+            osc.process (oscLeft, oscRight);
+            break;
+        }
+    }
+
+    const float position = std::clamp (pan + modulation (ModDestination::osc1Pan, modMatrix), -1.0f, 1.0f);
+    if (position != panPosition)
+        updatePanGains (position);
+
+    const float gain = std::max (level + modulation (ModDestination::osc1Level, modMatrix), 0.0f);
+    left = panLeft * gain * oscLeft;
+    right = panRight * gain * oscRight;
+}
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ModMatrix.h"
+#include "SubtractiveOscillator.h"
+#include "WavetableOscillator.h"
+#include "../Processor/ParameterValues.h"
+
+namespace Vyrn
+{
+class WavetableBank;
+
+// One of a voice's two oscillator slots: its parameter snapshot, the
+// oscillator its mode selects, and its modulated pan and level.
+class OscillatorSlot
+{
+public:
+    // slotIndex 0 reads the "osc1_" parameters and modulation, 1 the "osc2_" ones.
+    explicit OscillatorSlot (int slotIndex) noexcept;
+
+    void prepare (double sampleRate);
+
+    // The block's snapshot of the slot's parameters; the wavetable comes from bank
+    // (a slot keeps its table while there is no bank).
+    void updateParameters (const ParameterValues& params, const WavetableBank* bank);
+
+    // Semitones the slot sits above the voice's pitch.
+    float getPitchOffset() const noexcept { return pitchOffset; }
+    void setFrequency (float hz) noexcept;
+
+    // Note start: the unison phases restart (at 0 or at random, as configured).
+    void resetPhases() noexcept;
+
+    // One sample of the slot, panned and levelled, with this sample's modulation.
+    void process (const ModMatrix& modMatrix, float& left, float& right) noexcept;
+
+private:
+    enum Mode
+    {
+        subtractiveMode = 0,
+        wavetableMode = 1
+    };
+
+    ParamIndex parameter (ParamIndex osc1Parameter) const noexcept;
+
+    // This slot's sum for a destination named by its slot-1 index.
+    float modulation (int osc1Destination, const ModMatrix& modMatrix) const noexcept
+    {
+        return modMatrix.get (osc1Destination + slotIndex);
+    }
+
+    void updatePanGains (float position) noexcept;
+    void applyPitchAndDetune (UnisonCore& osc, const ModMatrix& modMatrix) noexcept;
+
+    int slotIndex;
+    SubtractiveOscillator subtractiveOscillator;
+    WavetableOscillator wavetableOscillator;
+
+    int mode = subtractiveMode;
+    float level = 0.75f;
+    float pan = 0.0f;
+    float pulseWidth = 0.5f;
+    float detune = 0.0f;
+    float pitchOffset = 0.0f;
+    float wavetablePosition = 0.0f;
+    float warpAmount = 0.0f;
+
+    // Equal-power gains of the last pan position, recomputed only when it moves.
+    float panPosition = 0.0f;
+    float panLeft = 0.0f;
+    float panRight = 0.0f;
+};
+}

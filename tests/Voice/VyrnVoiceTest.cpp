@@ -1,0 +1,344 @@
+#include "VoiceTestHelpers.h"
+#include "Voice/VyrnSynth.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace vyrn::test;
+using juce::MidiMessage;
+
+constexpr double rate = 48000.0;
+
+MidiMessage on (int note, juce::uint8 velocity = 100) { return MidiMessage::noteOn (1, note, velocity); }
+MidiMessage off (int note) { return MidiMessage::noteOff (1, note); }
+
+TEST (VyrnVoice, PitchFollowsTheNoteAndTheWheel)
+{
+    struct Case { const char* what; int wheel; bool wheelBeforeNote; double hz; };
+    const Case cases[] = {
+        { "centre", 8192, true, 440.0 },
+        { "wheel up before the note", 16383, true, 493.88 },
+        { "wheel down before the note", 0, true, 392.0 },
+        { "wheel up during the note", 16383, false, 493.88 },
+        { "wheel down during the note", 0, false, 392.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto processor = makeProcessor (rate);
+        setPureSine (*processor);
+
+        const auto wheel = MidiMessage::pitchWheel (1, c.wheel);
+        if (c.wheelBeforeNote)
+            play (*processor, { wheel, on (69) }, 512);
+        else
+            play (*processor, { on (69), wheel }, 512);
+
+        const auto tone = play (*processor, {}, (int) rate);
+        EXPECT_NEAR (measureFrequency (tone, rate), c.hz, 0.05) << c.what;
+    }
+}
+
+// The slot offsets reach the oscillators when the pitch is next computed (a
+// note, a glide step or the wheel), not at the next block.
+TEST (VyrnVoice, ATranspositionWaitsForTheNextPitchChange)
+{
+    auto processor = makeProcessor (rate);
+    setPureSine (*processor);
+    play (*processor, { on (69) }, 512);
+
+    setParameter (*processor, "osc1_octave", 1.0f);
+    EXPECT_NEAR (measureFrequency (play (*processor, {}, 24000), rate), 440.0, 0.05);
+
+    play (*processor, { MidiMessage::pitchWheel (1, 8192) }, 512);
+    EXPECT_NEAR (measureFrequency (play (*processor, {}, 24000), rate), 880.0, 0.1);
+}
+
+// Each snapshot value must reach the sound, and the three parameters the
+// voice does not read must not.
+TEST (VyrnVoice, SnapshotParametersReachTheSound)
+{
+    expectHeardOrNot ({
+        { { { "osc1_mode", 1.0f } }, true },
+        { { { "osc1_waveform", 2.0f } }, true },
+        { { { "osc2_waveform", 1.0f } }, true },
+        { { { "osc2_waveform", 1.0f }, { "osc2_pulse_width", 20.0f } }, true },
+        { { { "osc1_unison_voices", 5.0f } }, true },
+        { { { "osc1_unison_detune", 80.0f } }, true },
+        { { { "osc1_unison_blend", 10.0f } }, true },
+        { { { "osc2_unison_spread", 100.0f } }, true },
+        { { { "osc1_octave", -1.0f } }, true },
+        { { { "osc2_semi", 3.0f } }, true },
+        { { { "osc1_fine", 50.0f } }, true },
+        { { { "osc1_level", 0.3f } }, true },
+        { { { "osc2_pan", -0.5f } }, true },
+        { { { "sub_level", 0.5f } }, true },
+        { { { "sub_level", 0.5f }, { "sub_waveform", 2.0f } }, true },
+        { { { "sub_level", 0.5f }, { "sub_octave", -2.0f } }, true },
+        { { { "noise_level", 0.3f } }, true },
+        { { { "ring_enabled", 1.0f }, { "ring_level", 0.5f } }, true },
+        { { { "ring_level", 0.5f } }, false },
+        { { { "ring_enabled", 1.0f }, { "ring_level", 0.0f } }, false },
+        { { { "filter_type", 2.0f } }, true },
+        { { { "filter_cutoff", 3000.0f } }, true },
+        { { { "filter_resonance", 0.9f } }, true },
+        { { { "filter_drive", 0.8f } }, true },
+        { { { "filter_env_amount", 0.0f } }, true },
+        { { { "filterEnv_decay", 0.5f } }, true },
+        { { { "amp_attack", 0.1f } }, true },
+        { { { "amp_sustain", 0.3f } }, true },
+        { { { "amp_velocity", 1.0f } }, true },
+        { { { "amp_curve", 0.0f } }, true },
+        { { { "voice_count", 4.0f } }, false },
+        { { { "filter_key_track", 1.0f } }, false },
+        { { { "filter_vel_env", 1.0f } }, false },
+    });
+}
+
+// A centred mono source comes out the same on both sides: the right filter
+// follows every setting of the left one.
+TEST (VyrnVoice, BothChannelsShareTheFilterSettings)
+{
+    auto processor = makeProcessor (rate);
+    setPureSine (*processor);
+    setParameter (*processor, "osc1_waveform", 0.0f);
+    setParameter (*processor, "filter_cutoff", 500.0f);
+    setParameter (*processor, "filter_resonance", 0.7f);
+    setParameter (*processor, "filter_drive", 0.5f);
+    setParameter (*processor, "filter_env_amount", 0.8f);
+
+    const auto out = play (*processor, { on (45) }, 24000);
+    ASSERT_GT (out.getMagnitude (0, 0, 24000), 0.01f);
+    for (int i = 0; i < out.getNumSamples(); ++i)
+        ASSERT_NEAR (out.getSample (0, i), out.getSample (1, i), 1e-6f) << "sample " << i;
+}
+
+TEST (VyrnVoice, ANoteStartsAtItsSampleWithinTheBlock)
+{
+    auto processor = makeProcessor (rate);
+    juce::MidiBuffer midi;
+    midi.addEvent (on (60), 10);
+    const auto out = render (*processor, 512, midi);
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        for (int i = 0; i < 10; ++i)
+            ASSERT_EQ (out.getSample (ch, i), 0.0f) << "channel " << ch << " sample " << i;
+        EXPECT_NE (out.getSample (ch, 10), 0.0f) << "channel " << ch;
+    }
+}
+
+TEST (VyrnVoice, TheReleaseDecaysToSilenceAndFreesTheVoice)
+{
+    auto processor = makeProcessor (rate);
+    play (*processor, { on (69) }, (int) (0.5 * rate));
+    ASSERT_EQ (processor->synth.countActiveVoices(), 1);
+
+    const auto release = play (*processor, { off (69) }, (int) (0.2 * rate));
+    EXPECT_GT (release.getMagnitude (0, 0, 512), 0.01f);
+    EXPECT_EQ (processor->synth.countActiveVoices(), 0);
+    EXPECT_EQ (processor->getNumActiveVoices(), 0);
+
+    // amp_release is 0.1 s: the last 0.1 s of this render is silent.
+    EXPECT_EQ (release.getMagnitude ((int) (0.1 * rate) + 512, (int) (0.1 * rate) - 512), 0.0f);
+}
+
+TEST (VyrnVoice, AOneChannelBufferGetsTheLeftSignal)
+{
+    auto processor = makeProcessor (rate);
+    juce::MidiBuffer midi;
+    midi.addEvent (on (60), 0);
+    const auto mono = render (*processor, 4096, midi, 512, 1);
+    EXPECT_GT (mono.getMagnitude (0, 0, 4096), 0.01f);
+}
+
+TEST (VyrnVoice, GlideModes)
+{
+    struct Case { const char* what; int glideMode; bool glides; };
+    const Case cases[] = { { "always", 0, true }, { "legato", 1, false } };
+
+    for (const auto& c : cases)
+    {
+        auto processor = makeProcessor (rate);
+        setPureSine (*processor);
+        setParameter (*processor, "glide_time", 0.05f);
+        setParameter (*processor, "glide_mode", (float) c.glideMode);
+
+        // The same voice plays 57, is freed, then plays 69.
+        play (*processor, { on (57) }, 4800);
+        play (*processor, { off (57) }, (int) (0.3 * rate));
+        const auto tone = play (*processor, { on (69) }, (int) rate);
+
+        juce::AudioBuffer<float> start (2, 2400);
+        start.copyFrom (0, 0, tone, 0, 0, 2400);
+        const double early = measureFrequency (start, rate);
+        const double late = measureFrequency (tone, rate, (int) (0.8 * rate));
+
+        EXPECT_NEAR (late, 440.0, 0.1) << c.what;
+        if (c.glides)
+            EXPECT_LT (early, 400.0) << c.what;
+        else
+            EXPECT_NEAR (early, 440.0, 2.0) << c.what;
+    }
+}
+
+// A note starts from the voice's last snapshot; a voice that never rendered
+// starts with the envelope's own defaults (a 5 ms attack).
+TEST (VyrnVoice, ANoteOnAFreeVoiceStartsWithThatVoicesLastSnapshot)
+{
+    auto processor = makeProcessor (rate);
+    setParameter (*processor, "amp_attack", 1.0f);
+
+    play (*processor, { on (60) }, 480);
+    const auto& envelope = voiceAt (*processor, 0).getAmpEnvelope();
+    EXPECT_GT (envelope.getOutput(), 0.8f) << "first note: the default attack";
+
+    play (*processor, { off (60) }, (int) (0.3 * rate));
+    ASSERT_EQ (processor->synth.countActiveVoices(), 0);
+
+    play (*processor, { on (60) }, 480);
+    EXPECT_LT (envelope.getOutput(), 0.05f) << "second note: the 1 s attack of the voice's last block";
+}
+
+TEST (VyrnVoice, PublishesTheMasterModulationOfTheFirstActiveVoice)
+{
+    auto processor = makeProcessor (rate);
+    setParameter (*processor, "modslot1_source", 10.0f);  // "Note"
+    setParameter (*processor, "modslot1_dest", 21.0f);    // "Master Volume"
+    setParameter (*processor, "modslot1_amount", -1.0f);
+    setParameter (*processor, "modslot2_source", 6.0f);   // "Velocity"
+    setParameter (*processor, "modslot2_dest", 22.0f);    // "Master Pan"
+    setParameter (*processor, "modslot2_amount", 0.5f);
+
+    float volume = 1.0f, pan = 1.0f;
+    processor->synth.getMasterModulation (volume, pan);
+    EXPECT_EQ (volume, 0.0f);
+    EXPECT_EQ (pan, 0.0f);
+
+    play (*processor, { on (127, 127), on (0, 127) }, 512);
+    processor->synth.getMasterModulation (volume, pan);
+    EXPECT_FLOAT_EQ (volume, -1.0f);
+    EXPECT_FLOAT_EQ (pan, 0.5f);
+
+    // Voice 0 ends at once, leaving voice 1 (note 0) the first active one.
+    processor->synth.getVoice (0)->stopNote (0.0f, false);
+    processor->synth.getMasterModulation (volume, pan);
+    EXPECT_FLOAT_EQ (volume, 0.0f);
+    EXPECT_FLOAT_EQ (pan, 0.5f);
+}
+
+TEST (VyrnVoice, AnEmptyBlockStillTakesTheSnapshotAndFreesAnIdleVoice)
+{
+    auto processor = makeProcessor (rate);
+    setParameter (*processor, "modslot1_source", 8.0f);   // "Mod Wheel"
+    setParameter (*processor, "modslot1_dest", 21.0f);    // "Master Volume"
+    setParameter (*processor, "modslot1_amount", 1.0f);
+    play (*processor, { on (60), MidiMessage::controllerEvent (1, 1, 127) }, 512);
+
+    auto& voice = voiceAt (*processor, 0);
+    juce::AudioBuffer<float> empty (2, 0);
+    voice.masterVolumeMod = 0.0f;
+    voice.renderNextBlock (empty, 0, 0);
+    EXPECT_FLOAT_EQ (voice.masterVolumeMod, 1.0f);
+    EXPECT_TRUE (voice.isVoiceActive());
+
+    // Preparing again at the same rate keeps the note but idles the envelopes.
+    processor->prepareToPlay (rate, 512);
+    ASSERT_TRUE (voice.isVoiceActive());
+    voice.renderNextBlock (empty, 0, 0);
+    EXPECT_FALSE (voice.isVoiceActive());
+}
+
+bool isFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (ch, i)))
+                return false;
+    return true;
+}
+
+TEST (VyrnVoice, ASixteenNoteChordOfEightfoldUnisonStaysFinite)
+{
+    auto processor = makeProcessor (rate);
+    for (const char* id : { "osc1_unison_voices", "osc2_unison_voices" })
+        setParameter (*processor, id, 8.0f);
+
+    juce::MidiBuffer chord;
+    for (int note = 36; note < 36 + 16 * 3; note += 3)
+        chord.addEvent (on (note, 127), 0);
+    const auto out = render (*processor, (int) rate, chord);
+
+    EXPECT_EQ (processor->synth.countActiveVoices(), 16);
+    EXPECT_TRUE (isFinite (out));
+    EXPECT_GT (out.getMagnitude (0, (int) rate), 0.1f);
+}
+
+// Every slot at full scale, far past the destinations' ranges, with the wheel
+// and the transposition at their extremes.
+TEST (VyrnVoice, ExtremeModulationStaysFinite)
+{
+    auto processor = makeProcessor (rate);
+    const int destinations[] = { 1, 13, 14, 19, 20, 9, 5, 15 };
+    for (int n = 1; n <= 8; ++n)
+    {
+        setParameter (*processor, Vyrn::ParamIDs::modSlotSource (n), (float) (n % 2 == 0 ? 1 : 2));
+        setParameter (*processor, Vyrn::ParamIDs::modSlotDest (n), (float) destinations[n - 1]);
+        setParameter (*processor, Vyrn::ParamIDs::modSlotAmount (n), 1.0f);
+    }
+    setParameter (*processor, "lfo1_amount", 1.0f);
+    setParameter (*processor, "lfo2_amount", 1.0f);
+    setParameter (*processor, "lfo1_rate_free", 50.0f);
+    setParameter (*processor, "osc1_octave", 2.0f);
+    setParameter (*processor, "osc1_semi", 12.0f);
+    setParameter (*processor, "pitch_bend_range", 24.0f);
+    setParameter (*processor, "filter_resonance", 1.0f);
+    setParameter (*processor, "filter_drive", 1.0f);
+
+    const auto out = play (*processor, { MidiMessage::pitchWheel (1, 16383), on (127, 127), on (0, 1) }, (int) rate);
+    EXPECT_TRUE (isFinite (out));
+}
+
+// A stand-in host whose parameter tree holds none of the synth's IDs.
+struct EmptyTreeProcessor : juce::AudioProcessor
+{
+    EmptyTreeProcessor() : tree (*this, nullptr, "EMPTY", {}) {}
+
+    const juce::String getName() const override { return {}; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    juce::AudioProcessorValueTreeState tree;
+};
+
+TEST (VyrnVoice, ATreeWithoutTheSynthsParametersStillPlays)
+{
+    EmptyTreeProcessor host;
+    Vyrn::VyrnSynth synth;
+    synth.setParameterState (&host.tree);
+    synth.prepareVoices (rate);
+
+    juce::MidiBuffer midi;
+    midi.addEvent (on (60), 0);
+    juce::AudioBuffer<float> out (2, 4800);
+    out.clear();
+    synth.renderNextBlock (out, midi, 0, out.getNumSamples());
+
+    EXPECT_TRUE (isFinite (out));
+    EXPECT_GT (out.getMagnitude (0, 4800), 0.01f);
+}
+}

@@ -1,0 +1,278 @@
+#include "FactoryWavetables.h"
+#include "SpectrumAnalysis.h"
+#include "Voice/SubtractiveOscillator.h"
+#include "Voice/WavetableBank.h"
+#include "Voice/WavetableOscillator.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace
+{
+using Vyrn::WavetableOscillator;
+
+constexpr double rate = 48000.0;
+
+using vyrn::test::factoryBank;
+
+const Vyrn::Wavetable& sawSweep() { return *factoryBank().get (0); }
+
+// One plain voice starting at phase 0, no drift.
+void makePlain (WavetableOscillator& osc, const Vyrn::Wavetable* table, float hz, float position)
+{
+    osc.prepare (rate);
+    osc.setFrequency (hz);
+    osc.drift = 0.0f;
+    osc.phaseReset = true;
+    osc.resetPhases();
+    osc.table = table;
+    osc.setPosition (position);
+}
+
+std::vector<float> renderLeft (WavetableOscillator& osc, int samples)
+{
+    std::vector<float> out ((size_t) samples);
+    float right;
+    for (auto& x : out)
+        osc.process (x, right);
+    return out;
+}
+
+// "Saw Sweep" at one position and frequency, 1 s at 48 kHz, unwarped, one voice, no drift.
+double sawSweepAliasing (float position, int hz)
+{
+    WavetableOscillator osc;
+    makePlain (osc, &sawSweep(), (float) hz, position);
+    // The table-driven pitch ratio at no modulation is 1 + 4e-6; without this the tone sits
+    // off its DFT bins and the window's leakage (-77 dB at 440 Hz) hides the aliasing.
+    osc.setFrequency ((float) hz / Vyrn::fastExp2 (0.0f));
+    return vyrn::test::aliasToHarmonicDb (renderLeft (osc, (int) rate), hz);
+}
+
+// Position 0 is the sweep's first frame (two partials); position 1 its last, a full saw
+// of 1023 partials, where band-limiting has the most to do.
+TEST (WavetableOscillator, SawSweepStaysFreeOfAliasing)
+{
+    struct Case { float position; int hz; double limitDb; };
+    const Case cases[] = { { 0.0f, 440, -60.0 }, { 0.0f, 3000, -45.0 }, { 1.0f, 440, -60.0 }, { 1.0f, 3000, -45.0 } };
+
+    for (auto c : cases)
+    {
+        const double db = sawSweepAliasing (c.position, c.hz);
+        const auto key = "alias_db_position_" + std::to_string ((int) c.position) + "_at_" + std::to_string (c.hz) + "_hz";
+        std::cout << "[ FIGURE   ] Saw Sweep position " << c.position << " at " << c.hz
+                  << " Hz: alias-to-harmonic power " << db << " dB\n";
+        testing::Test::RecordProperty (key, std::to_string (db));
+        EXPECT_LE (db, c.limitDb) << key;
+    }
+}
+
+TEST (WavetableOscillator, FundamentalSitsAtThePlayedFrequency)
+{
+    for (float position : { 0.0f, 0.5f, 1.0f })
+    {
+        WavetableOscillator osc;
+        makePlain (osc, &sawSweep(), 440.0f, position);
+        const auto signal = renderLeft (osc, (int) rate);
+
+        int peakHz = 0;
+        double peak = 0.0;
+        for (int hz = 20; hz <= 2000; ++hz)
+        {
+            const double a = std::abs (vyrn::test::dftBin (signal, hz));
+            if (a > peak)
+            {
+                peak = a;
+                peakHz = hz;
+            }
+        }
+        EXPECT_EQ (peakHz, 440) << "position " << position;
+    }
+}
+
+TEST (WavetableOscillator, WithoutAUsableTableItIsSilentAndStandsStill)
+{
+    Vyrn::Wavetable unbuilt;
+    ASSERT_TRUE (unbuilt.setFrames (std::vector<std::vector<float>> (2, std::vector<float> (64, 0.5f)), "Unbuilt"));
+
+    for (const Vyrn::Wavetable* table : std::initializer_list<const Vyrn::Wavetable*> { nullptr, &unbuilt })
+    {
+        WavetableOscillator osc;
+        osc.prepare (rate);
+        osc.setNumVoices (4);
+        osc.setWarpAmount (1.0f);
+        osc.warpMode = WavetableOscillator::warpSync;
+        osc.resetPhases();
+        osc.table = table;
+
+        float phases[4], syncPhases[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            phases[i] = osc.getUnisonVoice (i).phase;
+            syncPhases[i] = osc.getSyncPhase (i);
+        }
+
+        for (int n = 0; n < 1000; ++n)
+        {
+            float left = 1.0f, right = 1.0f;
+            osc.process (left, right);
+            ASSERT_EQ (left, 0.0f);
+            ASSERT_EQ (right, 0.0f);
+        }
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ (osc.getUnisonVoice (i).phase, phases[i]);
+            EXPECT_EQ (osc.getSyncPhase (i), syncPhases[i]);
+        }
+
+        // A usable table sets it going again from where it stood.
+        osc.table = &sawSweep();
+        float left, right;
+        osc.process (left, right);
+        EXPECT_NE (osc.getUnisonVoice (0).phase, phases[0]);
+    }
+}
+
+// Each warp mode against the law written out here: the read phase from the plain phase t,
+// and the level from the mip factor (how much faster the warp runs through the table).
+TEST (WavetableOscillator, WarpModesReadTheWarpedPhaseAtTheRaisedLevel)
+{
+    struct Case { int mode; float amount; };
+    const Case cases[] = {
+        { 0, 0.0f }, { 0, 0.8f },
+        { 1, 0.0f }, { 1, 0.5f }, { 1, -0.5f }, { 1, 1.0f }, { 1, -1.0f },
+        { 2, 0.0f }, { 2, 0.5f }, { 2, 1.0f }, { 2, -0.5f },
+        { 3, 0.0f }, { 3, 0.5f }, { 3, 1.0f }, { 3, -1.0f },
+        { 7, 0.8f }, { -1, 0.8f },
+    };
+
+    const auto& table = sawSweep();
+    for (auto c : cases)
+    {
+        WavetableOscillator osc;
+        makePlain (osc, &table, 1234.5f, 0.6f);
+        osc.warpMode = c.mode;
+        osc.setWarpAmount (c.amount);
+
+        float sync = 0.0f;
+        for (int n = 0; n < 2000; ++n)
+        {
+            const float t = osc.getUnisonVoice (0).phase;
+            float left, right;
+            osc.process (left, right);
+            const float next = osc.getUnisonVoice (0).phase;
+            const bool wrapped = next < t;
+            const float dt = next - t + (wrapped ? 1.0f : 0.0f);
+
+            float read = t, factor = 1.0f;
+            if (c.mode == 1)
+            {
+                const float g = juce::jlimit (-0.99f, 0.99f, c.amount);
+                const float knee = 0.5f - 0.45f * g;
+                read = t < knee ? 0.5f * t / knee : 0.5f + 0.5f * (t - knee) / (1.0f - knee);
+                factor = 1.0f / std::max (1.0f - std::abs (g), 0.05f);
+            }
+            else if (c.mode == 2)
+            {
+                const float ratio = 1.0f + 3.0f * juce::jlimit (0.0f, 1.0f, c.amount);
+                read = sync;
+                sync += ratio * dt;
+                sync -= std::floor (sync);
+                if (wrapped)
+                    sync = 0.0f;
+                factor = ratio;
+                ASSERT_NEAR (osc.getSyncPhase (0), sync, 1.0e-4f) << c.mode << " " << c.amount << " sample " << n;
+            }
+            else if (c.mode == 3)
+            {
+                const float amount = juce::jlimit (0.0f, 1.0f, c.amount);
+                read = t + ((t < 0.5f ? 2.0f * t : 2.0f - 2.0f * t) - t) * amount;
+                factor = 1.0f + amount;
+            }
+
+            const float level = table.getLevelForFrequency (factor * dt * (float) rate, rate);
+            const float expected = table.getSample (0.6f, read, level) * 0.70710677f;
+            ASSERT_NEAR (left, expected, 2.0e-4f) << "mode " << c.mode << " amount " << c.amount << " sample " << n;
+        }
+    }
+}
+
+TEST (WavetableOscillator, SettersClamp)
+{
+    WavetableOscillator osc;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::pair<float, float> positions[] = { { -0.5f, 0.0f }, { 0.3f, 0.3f }, { 1.7f, 1.0f }, { nan, 0.0f } };
+    for (auto [in, out] : positions)
+    {
+        osc.setPosition (in);
+        EXPECT_EQ (osc.getPosition(), out) << in;
+    }
+
+    const std::pair<float, float> amounts[] = { { -3.0f, -1.0f }, { -0.4f, -0.4f }, { 2.0f, 1.0f }, { nan, 0.0f } };
+    for (auto [in, out] : amounts)
+    {
+        osc.setWarpAmount (in);
+        EXPECT_EQ (osc.getWarpAmount(), out) << in;
+    }
+}
+
+TEST (WavetableOscillator, PhaseStartsSetTheSyncPhases)
+{
+    WavetableOscillator osc;
+    osc.prepare (rate);
+    for (int i = 0; i < WavetableOscillator::maxVoices; ++i)
+        EXPECT_EQ (osc.getSyncPhase (i), 0.0f) << "prepare";
+
+    osc.resetPhases();
+    int distinct = 0;
+    for (int i = 0; i < WavetableOscillator::maxVoices; ++i)
+    {
+        EXPECT_EQ (osc.getSyncPhase (i), osc.getUnisonVoice (i).phase) << "random start " << i;
+        distinct += osc.getUnisonVoice (i).phase != osc.getUnisonVoice ((i + 1) % WavetableOscillator::maxVoices).phase;
+    }
+    EXPECT_GT (distinct, 0);
+
+    osc.randomisePhases();
+    for (int i = 0; i < WavetableOscillator::maxVoices; ++i)
+        EXPECT_EQ (osc.getSyncPhase (i), 0.0f) << "randomise " << i;
+
+    osc.resetPhases();
+    osc.phaseReset = true;
+    osc.resetPhases();
+    for (int i = 0; i < WavetableOscillator::maxVoices; ++i)
+    {
+        EXPECT_EQ (osc.getUnisonVoice (i).phase, 0.0f) << "reset " << i;
+        EXPECT_EQ (osc.getSyncPhase (i), 0.0f) << "reset " << i;
+    }
+}
+
+// The unison layout is the subtractive oscillator's, not a copy of it that could drift apart.
+TEST (WavetableOscillator, UnisonLayoutMatchesTheSubtractiveOscillator)
+{
+    for (int voices = 1; voices <= 8; ++voices)
+    {
+        WavetableOscillator wavetable;
+        Vyrn::SubtractiveOscillator subtractive;
+        for (Vyrn::UnisonCore* osc : { (Vyrn::UnisonCore*) &wavetable, (Vyrn::UnisonCore*) &subtractive })
+        {
+            osc->prepare (44100.0);
+            osc->setFrequency (330.0f);
+            osc->setNumVoices (voices);
+            osc->setDetune (0.7f);
+            osc->setBlend (0.3f);
+            osc->setSpread (0.9f);
+        }
+
+        for (int i = 0; i < 8; ++i)
+        {
+            const auto a = wavetable.getUnisonVoice (i), b = subtractive.getUnisonVoice (i);
+            EXPECT_EQ (a.increment, b.increment) << voices << " voices, voice " << i;
+            EXPECT_EQ (a.detuneSemitones, b.detuneSemitones) << voices << " voices, voice " << i;
+            EXPECT_EQ (a.gain, b.gain) << voices << " voices, voice " << i;
+            EXPECT_EQ (a.panLeft, b.panLeft) << voices << " voices, voice " << i;
+            EXPECT_EQ (a.panRight, b.panRight) << voices << " voices, voice " << i;
+        }
+    }
+}
+}
