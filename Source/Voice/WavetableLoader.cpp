@@ -144,15 +144,65 @@ bool isDecodableBitDepth (unsigned int bits) noexcept
 }
 
 //==============================================================================
-// The deepest nesting of arrays and objects, counted as JUCE's JSON reader will meet it:
-// brackets inside strings (either quote, with backslash escapes) do not count.
-int jsonNestingDepth (const juce::String& text)
+// JUCE's JSON reader recurses once per nesting level, and adds up a number's integer and
+// exponent digits in fixed-size integers without an overflow check (taking any character
+// after a '-' as the first digit). This pass reads the text as that reader will, skipping
+// strings in either quote with their backslash escapes, and names the first thing the reader
+// could not survive; an empty result means the text is safe to parse.
+juce::String findJsonHazard (const juce::String& text)
 {
-    int depth = 0, deepest = 0;
+    constexpr int maximumIntegerDigits = 18;  // fits a 64-bit integer
+    constexpr int maximumExponentDigits = 9;  // fits a 32-bit integer, leading zeros aside
+    const juce::String unreadableNumber ("unreadable number.");
+
+    auto p = text.getCharPointer();
+    int depth = 0;
     juce::juce_wchar openQuote = 0;
 
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    const auto countDigits = [&p] (bool skipLeadingZeros)
     {
+        int count = 0;
+        for (; p.isDigit(); ++p)
+            if (*p != '0' || count > 0 || ! skipLeadingZeros)
+                ++count;
+        return count;
+    };
+
+    while (! p.isEmpty())
+    {
+        if (openQuote == 0 && (*p == '-' || p.isDigit()))
+        {
+            if (*p == '-')
+            {
+                p = (p + 1).findEndOfWhitespace();
+
+                if (! p.isDigit())
+                    return unreadableNumber;
+            }
+
+            if (countDigits (false) > maximumIntegerDigits)
+                return unreadableNumber;
+
+            if (*p == '.')
+            {
+                ++p;
+                countDigits (false); // fraction digits are read safely, however many
+            }
+
+            if (*p == 'e' || *p == 'E')
+            {
+                ++p;
+
+                if (*p == '+' || *p == '-')
+                    ++p;
+
+                if (countDigits (true) > maximumExponentDigits)
+                    return unreadableNumber;
+            }
+
+            continue;
+        }
+
         const auto c = p.getAndAdvance();
 
         if (openQuote != 0)
@@ -168,7 +218,8 @@ int jsonNestingDepth (const juce::String& text)
         }
         else if (c == '[' || c == '{')
         {
-            deepest = juce::jmax (deepest, ++depth);
+            if (++depth > WavetableLoader::maximumJsonDepth)
+                return "nested deeper than " + juce::String (WavetableLoader::maximumJsonDepth) + " levels.";
         }
         else if (c == ']' || c == '}')
         {
@@ -176,7 +227,7 @@ int jsonNestingDepth (const juce::String& text)
         }
     }
 
-    return deepest;
+    return {};
 }
 
 juce::String textFromUtf8 (const void* data, size_t size)
@@ -508,9 +559,11 @@ std::unique_ptr<Wavetable> WavetableLoader::parseVitaltable (const void* data, s
 {
     const auto text = textFromUtf8 (data, size);
 
-    if (jsonNestingDepth (text) > maximumJsonDepth)
+    const auto hazard = findJsonHazard (text);
+
+    if (hazard.isNotEmpty())
     {
-        setError (error, "Not valid Vital JSON: nested deeper than " + juce::String (maximumJsonDepth) + " levels.");
+        setError (error, "Not valid Vital JSON: " + hazard);
         return nullptr;
     }
 

@@ -1,4 +1,4 @@
-#include "TestHelpers.h"
+#include "VoiceTestHelpers.h"
 #include "Voice/WavetableBank.h"
 #include "WavetableFixtures.h"
 
@@ -80,9 +80,15 @@ TEST (WavetableBankScan, CycleEnteredThroughALinkIsWalkedOnce)
 
 TEST (WavetableBankScan, ProcessorStartsWithUserTablesAndSkipsCorruptOnes)
 {
+    // Eight frames, frame f a sine of harmonic f + 3.
+    std::vector<int16_t> samples;
+    for (int f = 0; f < 8; ++f)
+        for (auto sample : sineFrame (2048, f + 3))
+            samples.push_back ((int16_t) (sample * 32767.0f));
+
     vyrn::test::TemporaryHome home;
     const auto folder = Vyrn::WavetableBank::getUserFolder();
-    write (folder.getChildFile ("Eight.wav"), wav16 (8 * 2048));
+    write (folder.getChildFile ("Eight.wav"), riffImage ({ fmtChunk (1, 1, 16), pcm16Data (samples) }));
 
     // Corrupt files that a careless reader would crash or hang on, beside it.
     for (const auto& crafted : craftedCases())
@@ -94,5 +100,13 @@ TEST (WavetableBankScan, ProcessorStartsWithUserTablesAndSkipsCorruptOnes)
     ASSERT_EQ (bank.size(), 7);
     EXPECT_EQ (bank.getNames()[6], "Eight");
     EXPECT_EQ (bank.get (6)->numFrames, 8);
+
+    // The user table plays: position 0 is its third harmonic of the note.
+    vyrn::test::setPureSine (*processor);
+    vyrn::test::setParameter (*processor, "osc1_mode", 1.0f);
+    vyrn::test::setParameter (*processor, "osc1_wt_table", 6.0f);
+    const auto out = vyrn::test::play (*processor, { juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100) }, 48000);
+    ASSERT_GT (out.getMagnitude (0, 0, 48000), 0.01f);
+    EXPECT_NEAR (vyrn::test::measureFrequency (out, 48000.0, 4800), 3 * 440.0, 0.2);
 }
 }

@@ -236,6 +236,8 @@ inline std::vector<Case> wtHeaderCases()
 inline std::vector<Case> vitalCases()
 {
     const auto k2048 = base64Floats (sineFrame (2048));
+    const juce::String needsRenderer ("This .vitaltable uses modular components that require Vital's renderer. Open it "
+                                      "in Vital and use File > Export Wavetable to WAV, then load the WAV.");
 
     return {
         { "array root", "vitaltable", vitalImage ({ k2048, base64Floats (sineFrame (2048, 3)) }, true), {}, 2, 2048 },
@@ -248,8 +250,10 @@ inline std::vector<Case> vitalCases()
         { "first keyframe not Base64", "vitaltable", vitalImage ({ "not base64!", k2048 }),
           "Vital keyframe has unsupported frame size: 0" },
         { "only non-string wave_data", "vitaltable", textBlock (R"({"groups": [{"wave_data": [1, 2]}, {"wave_data": {"x": 3}}]})"),
-          "This .vitaltable uses modular components that require Vital's renderer. Open it in Vital and use "
-          "File > Export Wavetable to WAV, then load the WAV." },
+          needsRenderer },
+        { "long fractions, zero-led exponents and 18-digit integers", "vitaltable",
+          textBlock (R"({"a": [0.12345678901234567890123, - 1e-0000000000005, 123456789012345678], "wave_data": 7})"),
+          needsRenderer },
         { "root is a number", "vitaltable", textBlock ("  42, and some more text"),
           "Not valid Vital JSON: 1:3: error: Expected '{' or '['" },
         { "empty text", "vitaltable", textBlock (std::string (20, ' ')), "Not valid Vital JSON: " },
@@ -268,6 +272,7 @@ inline std::vector<Case> craftedCases()
 {
     const juce::String chunkTooLong ("WAV chunk claims more bytes than the file holds.");
     const juce::String jsonTooDeep ("Not valid Vital JSON: nested deeper than 256 levels.");
+    const juce::String unreadableNumber ("Not valid Vital JSON: unreadable number.");
     const auto pcm = pcm16Data (rampSamples (2048));
 
     // 48 bytes whose data chunk claims 4,294,967,295 one-byte samples.
@@ -325,6 +330,9 @@ inline std::vector<Case> craftedCases()
         { "50000 nested objects", "vitaltable", repeated ("", "{\"a\":", 50000), jsonTooDeep },
         { "brackets hidden by strings", "vitaltable", repeated ("[", "\"]\\\"}'\", [", 50000), jsonTooDeep },
         { "single-quoted strings", "vitaltable", repeated ("[", "'\"]', [", 50000), jsonTooDeep },
+        { "integer of 23 digits", "vitaltable", textBlock ("[99999999999999999999999]"), unreadableNumber },
+        { "exponent of 11 digits", "vitaltable", textBlock ("[1.5e-99999999999]"), unreadableNumber },
+        { "code point after a minus", "vitaltable", textBlock ("[- \xf4\x8f\xbf\xbf" "9999999999999]"), unreadableNumber },
         { ".wt larger than any table", "wt", wtImage (8192, 257, 4, int16Payload (std::vector<int16_t> (257 * 8192))),
           "Wavetable holds more than 2097152 samples." },
     };
