@@ -230,13 +230,30 @@ juce::String findJsonHazard (const juce::String& text)
     return {};
 }
 
-juce::String textFromUtf8 (const void* data, size_t size)
+// The bytes as UTF-8 text, each character re-encoded the way JUCE decodes it. Only in
+// well-formed UTF-8 do all of JUCE's ways of stepping through text agree (a stray byte may
+// otherwise read as a quote or hide a bracket), so the hazard check and the JSON reader
+// see the same characters.
+juce::String wellFormedText (const void* data, size_t size)
 {
     if (size == 0)
         return {};
 
     const auto* chars = static_cast<const char*> (data);
-    return { juce::CharPointer_UTF8 (chars), juce::CharPointer_UTF8 (chars + size) };
+    const juce::String raw (juce::CharPointer_UTF8 (chars), juce::CharPointer_UTF8 (chars + size));
+    juce::MemoryOutputStream text (size);
+
+    for (auto p = raw.getCharPointer();;)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (c == 0)
+            break;
+
+        text.appendUTF8Char (c);
+    }
+
+    return text.toUTF8();
 }
 
 juce::String sniffFormat (const juce::uint8* bytes, size_t size)
@@ -557,7 +574,7 @@ std::unique_ptr<Wavetable> WavetableLoader::parseWt (const void* data, size_t si
 std::unique_ptr<Wavetable> WavetableLoader::parseVitaltable (const void* data, size_t size, const juce::String& name,
                                                              juce::String* error)
 {
-    const auto text = textFromUtf8 (data, size);
+    const auto text = wellFormedText (data, size);
 
     const auto hazard = findJsonHazard (text);
 

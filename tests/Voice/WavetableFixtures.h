@@ -233,11 +233,12 @@ inline std::vector<Case> wtHeaderCases()
     };
 }
 
+inline const juce::String needsRenderer ("This .vitaltable uses modular components that require Vital's renderer. "
+                                         "Open it in Vital and use File > Export Wavetable to WAV, then load the WAV.");
+
 inline std::vector<Case> vitalCases()
 {
     const auto k2048 = base64Floats (sineFrame (2048));
-    const juce::String needsRenderer ("This .vitaltable uses modular components that require Vital's renderer. Open it "
-                                      "in Vital and use File > Export Wavetable to WAV, then load the WAV.");
 
     return {
         { "array root", "vitaltable", vitalImage ({ k2048, base64Floats (sineFrame (2048, 3)) }, true), {}, 2, 2048 },
@@ -333,6 +334,9 @@ inline std::vector<Case> craftedCases()
         { "integer of 23 digits", "vitaltable", textBlock ("[99999999999999999999999]"), unreadableNumber },
         { "exponent of 11 digits", "vitaltable", textBlock ("[1.5e-99999999999]"), unreadableNumber },
         { "code point after a minus", "vitaltable", textBlock ("[- \xf4\x8f\xbf\xbf" "9999999999999]"), unreadableNumber },
+        { "stray bytes that read as digits", "vitaltable", repeated ("[- 1", "\xb4", 30, "]"), unreadableNumber },
+        { "stray bytes that read as quotes", "vitaltable", repeated ("[\"", "\xa2, [", 50000), jsonTooDeep },
+        { "stray bytes that read as whitespace", "vitaltable", repeated ("[", "\xc9][", 50000), needsRenderer },
         { ".wt larger than any table", "wt", wtImage (8192, 257, 4, int16Payload (std::vector<int16_t> (257 * 8192))),
           "Wavetable holds more than 2097152 samples." },
     };
