@@ -138,6 +138,12 @@ int chooseWavFrameSize (const void* data, size_t size, int totalSamples)
     return 0;
 }
 
+bool isSupportedFrameSize (juce::uint64 samples) noexcept
+{
+    return samples >= (juce::uint64) Wavetable::minFrameSize && samples <= (juce::uint64) Wavetable::maxFrameSize
+        && Wavetable::isPowerOfTwo ((int) samples);
+}
+
 bool isDecodableBitDepth (unsigned int bits) noexcept
 {
     return bits == 8 || bits == 16 || bits == 24 || bits == 32;
@@ -516,8 +522,7 @@ std::unique_ptr<Wavetable> WavetableLoader::parseWt (const void* data, size_t si
 
     const auto frameSize = juce::ByteOrder::littleEndianInt (bytes + 4);
 
-    if (frameSize < (juce::uint32) Wavetable::minFrameSize || frameSize > (juce::uint32) Wavetable::maxFrameSize
-        || ! Wavetable::isPowerOfTwo ((int) frameSize))
+    if (! isSupportedFrameSize (frameSize))
     {
         setError (error, "Unsupported Surge .wt frame size: " + juce::String (frameSize));
         return nullptr;
@@ -575,7 +580,6 @@ std::unique_ptr<Wavetable> WavetableLoader::parseVitaltable (const void* data, s
                                                              juce::String* error)
 {
     const auto text = wellFormedText (data, size);
-
     const auto hazard = findJsonHazard (text);
 
     if (hazard.isNotEmpty())
@@ -609,18 +613,13 @@ std::unique_ptr<Wavetable> WavetableLoader::parseVitaltable (const void* data, s
     {
         auto keyframe = decodeBase64Floats (encoded);
 
-        if (frames.empty())
+        if (frames.empty() && ! isSupportedFrameSize (keyframe.size()))
         {
-            const auto frameSize = (int) keyframe.size();
-
-            if (frameSize < Wavetable::minFrameSize || frameSize > Wavetable::maxFrameSize
-                || ! Wavetable::isPowerOfTwo (frameSize))
-            {
-                setError (error, "Vital keyframe has unsupported frame size: " + juce::String (frameSize));
-                return nullptr;
-            }
+            setError (error, "Vital keyframe has unsupported frame size: " + juce::String (keyframe.size()));
+            return nullptr;
         }
-        else if (keyframe.size() != frames.front().size())
+
+        if (! frames.empty() && keyframe.size() != frames.front().size())
         {
             setError (error, juce::String (juce::CharPointer_UTF8 (
                                  "Vital keyframes have inconsistent frame sizes \xe2\x80\x94 this file likely needs "
