@@ -8,8 +8,24 @@
 #include <memory>
 #include <string>
 
+namespace juce
+{
+// JUCE's own dispatch step. The build forbids modal loops, so
+// MessageManager::runDispatchLoopUntil is not compiled in.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace vyrn::test
 {
+// Lets queued asynchronous calls on the message thread run for a while.
+inline void runMessageLoop (int milliseconds = 50)
+{
+    const auto end = juce::Time::currentTimeMillis() + milliseconds;
+    while (juce::Time::currentTimeMillis() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
 // Points HOME at a new empty folder for its lifetime, restoring the old one after.
 class TemporaryHome
 {

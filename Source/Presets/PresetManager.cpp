@@ -1,23 +1,191 @@
 #include "PresetManager.h"
 
+#include "EmbeddedResources.h"
+#include "FactoryProgram.h"
+#include "PresetFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace Vyrn
 {
-PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state) : apvts (state) {}
+const juce::String PresetManager::emptyName;
+
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state) : apvts (state)
+{
+    buildFactoryPresetList();
+}
+
+void PresetManager::buildFactoryPresetList()
+{
+    factoryPresets.push_back ({ "INIT", "Init", [] (PresetManager& manager) { manager.resetToInit(); } });
+
+    for (const auto& program : FactoryProgram::all())
+        factoryPresets.push_back ({ program.name, program.category,
+                                    [&program] (PresetManager& manager) { program.applyTo (manager); } });
+
+    // Every embedded preset file follows, applied over the current values like a user file.
+    for (int i = 0; i < EmbeddedResources::numResources; ++i)
+    {
+        const juce::String fileName (EmbeddedResources::resourceFileNames[i]);
+        if (! fileName.endsWithIgnoreCase (PresetFile::extension))
+            continue;
+
+        int size = 0;
+        const auto* data = EmbeddedResources::findResource (EmbeddedResources::resourceNames[i], size);
+        if (data != nullptr && size > 0)
+            factoryPresets.push_back ({ fileName.upToLastOccurrenceOf (".", false, false), "File",
+                                        [data, size] (PresetManager& manager) { manager.loadPresetFromMemory (data, size); } });
+    }
+}
 
 void PresetManager::captureDefaultState()
 {
     defaultState = apvts.copyState();
 }
 
+void PresetManager::resetToInit()
+{
+    applyState (defaultState);
+    currentUserPresetName.clear();
+    currentFactoryIndex = 0;
+}
+
+const PresetManager::FactoryPreset* PresetManager::findFactoryPreset (int index) const
+{
+    return juce::isPositiveAndBelow (index, getNumFactoryPresets()) ? &factoryPresets[(size_t) index] : nullptr;
+}
+
 void PresetManager::loadFactoryPreset (int index)
 {
-    if (! juce::isPositiveAndBelow (index, factoryNames.size()))
+    if (const auto* preset = findFactoryPreset (index))
+    {
+        currentUserPresetName.clear();
+        preset->apply (*this);
+        currentFactoryIndex = index;
+    }
+}
+
+void PresetManager::loadPreviousPreset()
+{
+    const int count = getNumFactoryPresets();
+    loadFactoryPreset ((currentFactoryIndex + count - 1) % count);
+}
+
+void PresetManager::loadNextPreset()
+{
+    const int count = getNumFactoryPresets();
+    loadFactoryPreset ((currentFactoryIndex + count + 1) % count);
+}
+
+void PresetManager::setParameterValue (const juce::String& parameterId, float value)
+{
+    auto* parameter = apvts.getParameter (parameterId);
+    if (parameter == nullptr)
         return;
 
-    for (auto* parameter : apvts.processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            ranged->setValueNotifyingHost (ranged->getDefaultValue());
+    // Values come from files: NaN counts as 0 like any other non-number, and infinities
+    // go to the nearer end of the range before the range snaps the value.
+    const auto& range = parameter->getNormalisableRange();
+    const float finite = juce::jlimit (range.start, range.end, std::isnan (value) ? 0.0f : value);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (finite));
+}
 
-    currentFactoryIndex = index;
+void PresetManager::applyState (const juce::ValueTree& tree)
+{
+    // Missing or non-numeric text reads as 0. Doubles beyond the float range narrow to
+    // its largest finite value, which the parameter's range then clamps.
+    constexpr double largest = std::numeric_limits<float>::max();
+
+    for (const auto& child : tree)
+    {
+        const auto id = child["id"].toString();
+        if (id.isNotEmpty())
+            setParameterValue (id, (float) juce::jlimit (-largest, largest, (double) child["value"]));
+    }
+}
+
+void PresetManager::applyDocument (const juce::XmlElement* document)
+{
+    if (document != nullptr)
+        applyState (juce::ValueTree::fromXml (*document));
+}
+
+void PresetManager::loadPresetFromFile (const juce::File& file)
+{
+    applyDocument (PresetFile::read (file).get());
+}
+
+void PresetManager::loadPresetFromMemory (const void* data, int size)
+{
+    if (data != nullptr && size > 0)
+        applyDocument (PresetFile::parse (static_cast<const char*> (data), (size_t) size).get());
+}
+
+juce::File PresetManager::getUserPresetFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("VYRN Presets");
+}
+
+bool PresetManager::compareUserPresetNames (const UserPreset& a, const UserPreset& b)
+{
+    return a.name.compareIgnoreCase (b.name) < 0;
+}
+
+void PresetManager::rescanUserPresets()
+{
+    userPresets.clear();
+
+    const auto folder = getUserPresetFolder();
+    if (! folder.isDirectory())
+        return;
+
+    // File names are case-sensitive here: match the extension in any letter case.
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
+        if (PresetFile::hasPresetExtension (file))
+            userPresets.push_back ({ file.getFileNameWithoutExtension(), file });
+
+    std::sort (userPresets.begin(), userPresets.end(), compareUserPresetNames);
+}
+
+void PresetManager::loadUserPresetFile (const juce::File& file)
+{
+    loadPresetFromFile (file);
+    currentUserPresetName = file.getFileNameWithoutExtension();
+}
+
+void PresetManager::loadUserPreset (int index)
+{
+    if (juce::isPositiveAndBelow (index, (int) userPresets.size()))
+        loadUserPresetFile (userPresets[(size_t) index].file);
+}
+
+bool PresetManager::savePresetTo (const juce::File& file)
+{
+    const auto target = PresetFile::withPresetExtension (file);
+    const bool written = PresetFile::write (apvts.copyState(), target);
+    currentUserPresetName = target.getFileNameWithoutExtension();
+    rescanUserPresets();
+    return written;
+}
+
+juce::String PresetManager::getCurrentPresetName() const
+{
+    if (currentUserPresetName.isNotEmpty())
+        return currentUserPresetName;
+    return getFactoryPresetName (currentFactoryIndex);
+}
+
+const juce::String& PresetManager::getFactoryPresetName (int index) const
+{
+    const auto* preset = findFactoryPreset (index);
+    return preset != nullptr ? preset->name : emptyName;
+}
+
+const juce::String& PresetManager::getFactoryPresetCategory (int index) const
+{
+    const auto* preset = findFactoryPreset (index);
+    return preset != nullptr ? preset->category : emptyName;
 }
 }

@@ -2,25 +2,86 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
+#include <vector>
+
 namespace Vyrn
 {
 // Factory and user presets, the captured default state and the current preset.
+// Everything here runs on the message thread.
 class PresetManager
 {
 public:
+    struct FactoryPreset
+    {
+        juce::String name;
+        juce::String category; // "Init", "Bass", "Pad", "Lead" or "File"
+        std::function<void (PresetManager&)> apply;
+    };
+
+    struct UserPreset
+    {
+        juce::String name;
+        juce::File file;
+    };
+
     explicit PresetManager (juce::AudioProcessorValueTreeState& state);
 
+    // Copies the parameter tree as it is now; called once, while every parameter holds its default.
     void captureDefaultState();
+    void resetToInit();
 
-    int getNumFactoryPresets() const noexcept { return factoryNames.size(); }
-    juce::String getFactoryPresetName (int index) const { return factoryNames[index]; }
-    int getCurrentFactoryIndex() const noexcept { return currentFactoryIndex; }
+    // An index outside the factory list changes nothing; previous and next wrap around.
     void loadFactoryPreset (int index);
+    void loadPreviousPreset();
+    void loadNextPreset();
+
+    // Sets a parameter in real units through its own range, without a change gesture.
+    // An ID that names no parameter is ignored.
+    void setParameterValue (const juce::String& parameterId, float value);
+
+    // Sets every parameter that a child of the tree names by "id" to its "value".
+    void applyState (const juce::ValueTree& tree);
+
+    // Apply a preset document over the current values, without a reset; a document that
+    // cannot be read changes nothing.
+    void loadPresetFromFile (const juce::File& file);
+    void loadPresetFromMemory (const void* data, int size);
+
+    static juce::File getUserPresetFolder();
+    void rescanUserPresets();
+    void loadUserPresetFile (const juce::File& file);
+    void loadUserPreset (int index);
+
+    // Writes the current parameters as a preset file (the extension fixed to ".vyrpreset"),
+    // makes it the current user preset, even when writing failed, and rescans the folder.
+    bool savePresetTo (const juce::File& file);
+
+    juce::String getCurrentPresetName() const;
+    int getCurrentFactoryIndex() const noexcept { return currentFactoryIndex; }
+
+    int getNumFactoryPresets() const noexcept { return (int) factoryPresets.size(); }
+    const juce::String& getFactoryPresetName (int index) const;
+    const juce::String& getFactoryPresetCategory (int index) const;
+
+    const std::vector<UserPreset>& getUserPresets() const noexcept { return userPresets; }
+
+    static bool compareUserPresetNames (const UserPreset& a, const UserPreset& b);
 
 private:
+    void buildFactoryPresetList();
+    void applyDocument (const juce::XmlElement* document);
+    const FactoryPreset* findFactoryPreset (int index) const;
+
     juce::AudioProcessorValueTreeState& apvts;
+    std::vector<FactoryPreset> factoryPresets;
+    std::vector<UserPreset> userPresets;
     juce::ValueTree defaultState;
-    juce::StringArray factoryNames { "INIT" };
     int currentFactoryIndex = 0;
+    juce::String currentUserPresetName;
+
+    static const juce::String emptyName;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetManager)
 };
 }

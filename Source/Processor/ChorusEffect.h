@@ -2,15 +2,21 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
+#include <vector>
+
 namespace Vyrn
 {
-// Stereo chorus of two to four modulated delay taps.
+// Stereo chorus of two to four modulated delay taps: even taps read the left line, odd taps the right.
 class ChorusEffect
 {
 public:
     void prepare (double sampleRate);
     void reset();
     void process (juce::AudioBuffer<float>& buffer);
+
+    // Catmull-Rom read of a line, delaySamples behind the write position.
+    float readCubic (const std::vector<float>& line, float delaySamples) const noexcept;
 
     void setRate (float hz) noexcept
     {
@@ -22,14 +28,21 @@ public:
     void setSpread (float x) noexcept    { spread = juce::jlimit (0.0f, 1.0f, x); }
     void setMix (float x) noexcept       { mix = juce::jlimit (0.0f, 1.0f, x); }
 
+    double sampleRate = 48000.0;
     float rate = 0.5f;
-    float phaseIncrement = 0.5f / 48000.0f;
     float depth = 0.3f;
-    int numVoices = 2;
     float spread = 0.5f;
     float mix = 0.0f;
-
-private:
-    double sampleRate = 48000.0;
+    int numVoices = 2;
+    float depthSmoothed = 0.3f;
+    float mixSmoothed = 0.0f;
+    float smoothCoeff = 0.01f;
+    std::vector<float> bufferLeft, bufferRight;
+    int writeIndex = 0;
+    int bufferSize = 0;
+    std::array<float, 4> phases {};
+    float phaseIncrement = 0.0f;
+    float baseDelaySamples = 0.0f;  // 12 ms
+    float depthSamples = 0.0f;      // 6 ms either side of the base delay
 };
 }

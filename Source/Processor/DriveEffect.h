@@ -1,6 +1,9 @@
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <memory>
 
 namespace Vyrn
 {
@@ -8,9 +11,20 @@ namespace Vyrn
 class DriveEffect
 {
 public:
+    enum Type
+    {
+        soft = 0,
+        hard,
+        tube,
+        fold
+    };
+
     void prepare (double sampleRate, int maximumBlockSize);
     void reset();
     void process (juce::AudioBuffer<float>& buffer);
+
+    // The curve of the current type and amount, before tone, output and mix.
+    float shape (float x) const noexcept;
 
     void setType (int newType) noexcept           { type = juce::jlimit (0, 3, newType); }
     void setAmount (float x) noexcept             { amount = juce::jlimit (0.0f, 1.0f, x); }
@@ -18,13 +32,22 @@ public:
     void setOutput (float x) noexcept             { output = juce::jlimit (0.0f, 4.0f, x); }
     void setMix (float x) noexcept                { mix = juce::jlimit (0.0f, 1.0f, x); }
 
-    int type = 0;
+    double sampleRate = 48000.0;
+    int type = soft;
     float amount = 0.0f;
     float tone = 0.0f;
     float output = 1.0f;
     float mix = 1.0f;
+    float mixSmoothed = 1.0f;   // advanced once per oversampled sample
+    float mixCoeff = 0.01f;
+    float toneStateLeft = 0.0f, toneStateRight = 0.0f;
+    float toneCoeff = 0.01f;
 
 private:
-    double sampleRate = 48000.0;
+    void processChunk (juce::dsp::AudioBlock<float> block, bool isMono);
+
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    // The oversampler's buffers hold this many input samples; longer blocks go through in chunks.
+    int preparedBlockSize = 0;
 };
 }

@@ -4,17 +4,47 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
 
 namespace Vyrn
 {
-// Controller-to-parameter bindings that belong to the user, not to a patch.
+// Controller-to-parameter bindings that belong to the user, not to a patch: kept
+// in the settings file, saved on every change, never in the state or presets.
+// One controller per parameter and one parameter per controller.
 class MidiLearnManager
 {
 public:
     MidiLearnManager();
 
+    // Called after a learned binding has been made.
+    std::function<void()> onMappingsChanged;
+
     void setParameterState (juce::AudioProcessorValueTreeState* state) noexcept { apvts = state; }
+
+    // Message thread. Binds controller cc (0..127) to a parameter the state knows;
+    // the controller leaves any other parameter and the parameter any other controller.
+    void assign (int cc, const juce::String& paramID);
+    void removeMapping (const juce::String& paramID);
+
+    // Message thread. The bindings by parameter ID, in code-point order of the IDs.
+    const std::map<juce::String, int>& getParameterToCc() const noexcept { return parameterToCc; }
+
+    // The stored form: "MIDI_LEARN" holding one "Map" (param, cc) per binding.
+    juce::ValueTree toValueTree() const;
+    void fromValueTree (const juce::ValueTree& tree);
+
     void loadFromSettings();
+    void saveToSettings() const;
+
+    // Message thread. The next controller to arrive is bound to this parameter;
+    // arming again before then replaces the parameter.
+    void armLearning (const juce::String& paramID);
+    bool isLearning() const noexcept { return learnTarget.load() >= 0; }
+
+    // Message thread: the end of a learn, posted by postLearnCompletion.
+    void completeLearn (int cc, const juce::String& paramID);
 
     // Audio thread: the parameter index armed for learning, taken at most once (-1 = not learning).
     int takeLearnTarget() noexcept { return learnTarget.exchange (-1); }
@@ -29,8 +59,18 @@ public:
     }
 
 private:
+    void clearMappings();
+
     juce::AudioProcessorValueTreeState* apvts = nullptr;
-    std::atomic<int> learnTarget { -1 };
     std::array<std::atomic<juce::RangedAudioParameter*>, 128> ccToParameter;
+    std::map<juce::String, int> parameterToCc;
+    std::atomic<int> learnTarget { -1 };
+    bool restoring = false;
+
+    // Non-owning: a queued learn completion holds it weakly, so one that runs
+    // after the manager is gone finds it expired and does nothing.
+    const std::shared_ptr<MidiLearnManager> self { this, [] (MidiLearnManager*) {} };
+
+    JUCE_DECLARE_NON_COPYABLE (MidiLearnManager)
 };
 }

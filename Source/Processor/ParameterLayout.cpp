@@ -84,12 +84,39 @@ juce::StringArray choiceLabels (ChoiceList list)
     return {};
 }
 
+namespace
+{
+// A continuous range whose conversions run in double precision: a value read back from
+// its own normalised form is then the same float, so saved states reload bit-identically.
+juce::NormalisableRange<float> continuousRange (float start, float end, float skew)
+{
+    const double lo = start, span = (double) end - (double) start, exponent = skew;
+
+    juce::NormalisableRange<float> range (
+        start, end,
+        [lo, span, exponent] (float, float, float proportion)
+        {
+            const double p = juce::jlimit (0.0, 1.0, (double) proportion);
+            return (float) (lo + span * (exponent == 1.0 ? p : std::exp (std::log (p) / exponent)));
+        },
+        [lo, span, exponent] (float, float, float value)
+        {
+            const double p = juce::jlimit (0.0, 1.0, ((double) value - lo) / span);
+            return (float) (exponent == 1.0 ? p : std::pow (p, exponent));
+        },
+        [start, end] (float, float, float value) { return juce::jlimit (start, end, value); });
+
+    range.skew = skew;
+    return range;
+}
+}
+
 juce::NormalisableRange<float> rangeWithCentre (float start, float end, float centre)
 {
-    // Single precision throughout, so the skews match the published figures.
+    // The skew itself in single precision, so it matches the published figures.
     const float ratio = (centre - start) / (end - start);
     const float skew = std::log (0.5f) / std::log (ratio);
-    return { start, end, 0.0f, skew };
+    return continuousRange (start, end, skew);
 }
 
 namespace
@@ -103,7 +130,7 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterSpec& 
         case ParamKind::Float:
         {
             auto range = spec.centre != 0.0f ? rangeWithCentre (spec.minimum, spec.maximum, spec.centre)
-                                             : juce::NormalisableRange<float> (spec.minimum, spec.maximum, 0.0f, 1.0f);
+                                             : continuousRange (spec.minimum, spec.maximum, 1.0f);
             return std::make_unique<juce::AudioParameterFloat> (id, spec.name, range, spec.defaultValue);
         }
         case ParamKind::Int:

@@ -2,12 +2,50 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
+#include <vector>
+
 namespace Vyrn
 {
-// Stereo reverb: pre-delay, modulated combs and all-passes per side.
+// Stereo reverb: pre-delay, eight modulated damped combs and four all-passes per side, width and mix.
 class ReverbEffect
 {
 public:
+    // Feedback comb with a one-pole damping filter; its delay swings 1.5 samples around its length.
+    class CombFilter
+    {
+    public:
+        void prepare (double sampleRate, int length, float lfoRateHz, float startPhase);
+        float process (float x) noexcept;
+        void clear() noexcept;
+
+        std::vector<float> buffer;
+        int writeIndex = 0;
+        int bufferSize = 0;
+        float delaySamples = 1.0f;
+        float feedback = 0.5f;
+        float damping = 0.5f;   // the low-pass keeps 1 - damping of each step
+        float filterState = 0.0f;
+        float lfoPhase = 0.0f;
+        float lfoIncrement = 0.0f;
+    };
+
+    // Schroeder all-pass with a fixed feedback of 0.5.
+    class AllpassFilter
+    {
+    public:
+        void prepare (int size);
+        float process (float x) noexcept;
+        void clear() noexcept;
+
+        std::vector<float> buffer;
+        int writeIndex = 0;
+        int bufferSize = 0;
+    };
+
+    static constexpr int numCombs = 8;
+    static constexpr int numAllpasses = 4;
+
     void prepare (double sampleRate);
     void reset();
     void process (juce::AudioBuffer<float>& buffer);
@@ -17,15 +55,27 @@ public:
     void setPredelayMs (float ms) noexcept;
     void setWidth (float x) noexcept    { width = juce::jlimit (0.0f, 1.0f, x); }
     void setMix (float x) noexcept      { mix = juce::jlimit (0.0f, 1.0f, x); }
+    // Pushes size and damping into every comb.
     void updateCombParameters() noexcept;
 
+    // Stores x at writeIndex and returns the sample predelaySamples older (x itself without pre-delay).
+    float processPredelay (std::vector<float>& line, int writeIndex, float x) const noexcept;
+
+    double sampleRate = 48000.0;
     float size = 0.5f;
     float damping = 0.5f;
-    int predelaySamples = 0;
     float width = 1.0f;
     float mix = 0.0f;
+    int predelaySamples = 0;    // always 0..predelayBufferSize - 1, or 0 while unprepared
+    float mixSmoothed = 0.0f;
+    float mixCoeff = 0.01f;
+    std::array<CombFilter, numCombs> combsLeft, combsRight;
+    std::array<AllpassFilter, numAllpasses> allpassesLeft, allpassesRight;
+    std::vector<float> predelayLeft, predelayRight;
+    int predelayWriteIndex = 0;
+    int predelayBufferSize = 0;
 
 private:
-    double sampleRate = 48000.0;
+    void clampPredelay (int samples) noexcept { predelaySamples = juce::jlimit (0, juce::jmax (0, predelayBufferSize - 1), samples); }
 };
 }

@@ -25,11 +25,6 @@ void setTargetIfChanged (juce::SmoothedValue<float, juce::ValueSmoothingTypes::L
         smoother.setTargetValue (target);
 }
 
-float masterGain (float dB) noexcept
-{
-    return dB > -100.0f ? std::pow (10.0f, dB * 0.05f) : 0.0f;
-}
-
 // Replaces non-finite "value" attributes: NaN by the parameter's default,
 // infinities by the nearer end of its range.
 void sanitiseStateValues (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& apvts)
@@ -51,6 +46,23 @@ void sanitiseStateValues (juce::ValueTree& tree, juce::AudioProcessorValueTreeSt
         const float replacement = std::isnan (value) ? parameter->convertFrom0to1 (parameter->getDefaultValue())
                                                      : (value > 0 ? range.end : range.start);
         child.setProperty ("value", replacement, nullptr);
+    }
+}
+
+// A state saved by a build with fewer parameters leaves the newer ones at their defaults,
+// not at whatever the previous patch had.
+void addMissingParameters (juce::ValueTree& tree, const VYRNAudioProcessor& processor)
+{
+    for (auto* parameter : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr || tree.getChildWithProperty ("id", ranged->getParameterID()).isValid())
+            continue;
+
+        juce::ValueTree child ("PARAM");
+        child.setProperty ("id", ranged->getParameterID(), nullptr);
+        child.setProperty ("value", ranged->convertFrom0to1 (ranged->getDefaultValue()), nullptr);
+        tree.appendChild (child, nullptr);
     }
 }
 }
@@ -137,8 +149,6 @@ void VYRNAudioProcessor::setCurrentProgram (int index)
 
 const juce::String VYRNAudioProcessor::getProgramName (int index)
 {
-    if (! juce::isPositiveAndBelow (index, presetManager.getNumFactoryPresets()))
-        return {};
     return presetManager.getFactoryPresetName (index);
 }
 
@@ -178,7 +188,13 @@ void VYRNAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
         tree.removeChild (midiLearnChild, nullptr);
 
     sanitiseStateValues (tree, apvts);
+    addMissingParameters (tree, *this);
     apvts.replaceState (tree);
+}
+
+float VYRNAudioProcessor::masterGain (float dB) noexcept
+{
+    return dB > -100.0f ? std::pow (10.0f, dB * 0.05f) : 0.0f;
 }
 
 //==============================================================================

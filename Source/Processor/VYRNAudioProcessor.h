@@ -47,6 +47,9 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    // Seeds every random source of the voices, for renders that repeat exactly; call before prepareToPlay.
+    void setRandomSeed (juce::int64 seed) { synth.setRandomSeed (seed); }
+
     // Status for the editor: MIDI seen within the last 150 ms, and voices sounding.
     bool isMidiActive() const;
     int getNumActiveVoices() const noexcept { return activeVoiceCount.load (std::memory_order_relaxed); }
@@ -55,6 +58,9 @@ public:
     void updateHostTempo();
     void updateEffectParameters();
     void applyMasterGainAndPan (juce::AudioBuffer<float>& buffer);
+
+    // Linear gain of the master stage for a level in dB; exactly 0 at -100 dB and below.
+    static float masterGain (float dB) noexcept;
 
     // Set by the application entry point so the engine builds without the editor.
     static std::function<juce::AudioProcessorEditor* (VYRNAudioProcessor&)> editorFactory;

@@ -19,6 +19,9 @@ public:
     void prepare (double newSampleRate) noexcept;
     void reset() noexcept;
 
+    // Makes the random shapes repeatable (tests and offline renders).
+    void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); drawRandomValues(); }
+
     // Held within 0.001..200 Hz; the voice calls this every sample with the modulated rate.
     void setRate (float hz) noexcept
     {

@@ -13,6 +13,7 @@ public:
     NoiseGenerator();
 
     void prepare (double newSampleRate) noexcept;
+    void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
     // Clears the pink and low-pass states.
     void reset() noexcept;
 

@@ -29,6 +29,12 @@ ParamIndex OscillatorSlot::parameter (ParamIndex osc1Parameter) const noexcept
     return ParamIndex ((int) osc1Parameter + slotIndex * slotParameterStride);
 }
 
+void OscillatorSlot::setRandomSeed (juce::int64 seed) noexcept
+{
+    subtractiveOscillator.setRandomSeed (seed);
+    wavetableOscillator.setRandomSeed (seed + 1);
+}
+
 void OscillatorSlot::prepare (double sampleRate)
 {
     subtractiveOscillator.prepare (sampleRate);

@@ -18,6 +18,7 @@ public:
     explicit OscillatorSlot (int slotIndex) noexcept;
 
     void prepare (double sampleRate);
+    void setRandomSeed (juce::int64 seed) noexcept;
 
     // The block's snapshot of the slot's parameters; the wavetable comes from bank
     // (a slot keeps its table while there is no bank).

@@ -26,6 +26,9 @@ public:
     // Picks new drift rates and drift phases and random start phases.
     void prepare (double newSampleRate) noexcept;
 
+    // Drift rates and start phases are drawn in prepare: seed before it for a repeatable sound.
+    void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
+
     // Each setter clamps and recomputes only the part of the layout that depends on it.
     void setFrequency (float hz) noexcept;      // never below 0.001 Hz
     void setNumVoices (int count) noexcept;     // 1..8

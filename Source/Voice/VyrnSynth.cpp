@@ -68,6 +68,12 @@ void VyrnSynth::setHostBpm (float bpm)
     forEachVyrnVoice ([bpm] (VyrnVoice& v) { v.hostBpm = bpm; });
 }
 
+void VyrnSynth::setRandomSeed (juce::int64 seed)
+{
+    juce::int64 voiceSeed = seed;
+    forEachVyrnVoice ([&voiceSeed] (VyrnVoice& v) { v.setRandomSeed (voiceSeed); voiceSeed += 101; });
+}
+
 void VyrnSynth::prepareVoices (double newSampleRate)
 {
     setCurrentPlaybackSampleRate (newSampleRate);

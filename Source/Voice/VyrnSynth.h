@@ -30,6 +30,10 @@ public:
     void setHostBpm (float bpm);
     void prepareVoices (double sampleRate);
 
+    // Seeds every voice's random sources (drift, noise, LFOs, the Random source): call
+    // before prepareVoices for a render that repeats exactly.
+    void setRandomSeed (juce::int64 seed);
+
     void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
     void noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff) override;
     void handleSostenutoPedal (int midiChannel, bool isDown) override;

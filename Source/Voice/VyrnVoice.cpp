@@ -42,6 +42,17 @@ void VyrnVoice::setParameterState (juce::AudioProcessorValueTreeState* state)
         params.attach (*state);
 }
 
+void VyrnVoice::setRandomSeed (juce::int64 seed) noexcept
+{
+    fixedSeed = seed;
+    random.setSeed (seed);
+    slots[0].setRandomSeed (seed + 1);
+    slots[1].setRandomSeed (seed + 3);
+    noiseGenerator.setRandomSeed (seed + 5);
+    lfos[0].setRandomSeed (seed + 6);
+    lfos[1].setRandomSeed (seed + 7);
+}
+
 void VyrnVoice::prepare (double sampleRate)
 {
     for (auto& slot : slots)
@@ -59,7 +70,10 @@ void VyrnVoice::prepare (double sampleRate)
         lfo.prepare (sampleRate);
 
     setCurrentPlaybackSampleRate (sampleRate);
-    random.setSeedRandomly();
+    if (fixedSeed)
+        random.setSeed (*fixedSeed);
+    else
+        random.setSeedRandomly();
 }
 
 bool VyrnVoice::canPlaySound (juce::SynthesiserSound* sound)
@@ -323,9 +337,22 @@ void VyrnVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int sta
     updateParameters();
     advanceGlide (numSamples);
 
-    auto* left = outputBuffer.getWritePointer (0, startSample);
-    auto* right = outputBuffer.getNumChannels() > 1 ? outputBuffer.getWritePointer (1, startSample) : left;
+    if (numSamples > 0)
+    {
+        auto* left = outputBuffer.getWritePointer (0, startSample);
+        auto* right = outputBuffer.getNumChannels() > 1 ? outputBuffer.getWritePointer (1, startSample) : left;
+        renderSamples (left, right, numSamples);
+    }
 
+    masterVolumeMod = modMatrix.get (ModDestination::masterVolume);
+    masterPanMod = modMatrix.get (ModDestination::masterPan);
+
+    if (! ampEnvelope.isActive())
+        clearCurrentNote();
+}
+
+void VyrnVoice::renderSamples (float* left, float* right, int numSamples) noexcept
+{
     for (int i = 0; i < numSamples; ++i)
     {
         // The LFO amount and rate destinations act one sample late.
@@ -359,6 +386,7 @@ void VyrnVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int sta
         const float inLeft = osc2Left + osc1Left + ringLeft + sub + noise;
         const float inRight = osc2Right + osc1Right + ringRight + sub + noise;
 
+        // With one channel the right filter still runs, its output dropped.
         left[i] += filterLeft.processSample (inLeft) * ampLevel * 0.5f;
         const float filteredRight = filterRight.processSample (inRight);
         if (right != left)
@@ -370,11 +398,5 @@ void VyrnVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int sta
             lfoStates[l].rateMod = modMatrix.get (ModDestination::lfo1Rate + (int) l);
         }
     }
-
-    masterVolumeMod = modMatrix.get (ModDestination::masterVolume);
-    masterPanMod = modMatrix.get (ModDestination::masterPan);
-
-    if (! ampEnvelope.isActive())
-        clearCurrentNote();
 }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "Envelope.h"
 #include "Lfo.h"
 #include "ModMatrix.h"
@@ -29,6 +31,9 @@ public:
     void setParameterState (juce::AudioProcessorValueTreeState* state);
     void setWavetableBank (const WavetableBank* bank) noexcept { wavetableBank = bank; }
     void prepare (double sampleRate);
+
+    // Replaces every random source of the voice with a seeded one, for repeatable renders.
+    void setRandomSeed (juce::int64 seed) noexcept;
 
     bool canPlaySound (juce::SynthesiserSound*) override;
     void startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound*, int currentPitchWheelPosition) override;
@@ -74,6 +79,9 @@ private:
     void advanceGlide (int numSamples);
     float getModSourceValue (int source) const noexcept;
     void updateFilters() noexcept;
+    // Adds numSamples (> 0) of the voice into left and right (the same
+    // pointer for a one-channel buffer).
+    void renderSamples (float* left, float* right, int numSamples) noexcept;
 
     juce::AudioProcessorValueTreeState* apvts = nullptr;
     ParameterValues params;
@@ -99,6 +107,7 @@ private:
     float noteValue = 0.5f;
     float noteRandom = 0.0f;
     juce::Random random;
+    std::optional<juce::int64> fixedSeed;
 
     int lastStartedNote = -1;
     int currentNote = -1;

@@ -1,119 +1,29 @@
-// Counts heap allocations while the processor renders: the global operator new
-// (and, where the C library allows it, malloc itself) is replaced for this
-// test binary. Counting is switched on only around processBlock, and only on
-// the thread that switched it on, so every other test allocates as usual.
+// No heap allocation while the processor renders, in every voice mode and with every
+// modulation path busy.
 
+#include "AllocationCounter.h"
 #include "VoiceTestHelpers.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-std::atomic<long> allocationCount { 0 };
-
-// Constant-initialised, so reading it from inside an allocation never allocates.
-thread_local bool countingAllocations = false;
-
-void noteAllocation() noexcept
-{
-    if (countingAllocations)
-        allocationCount.fetch_add (1, std::memory_order_relaxed);
-}
-
-void* allocateOrThrow (std::size_t size)
-{
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* allocateAlignedOrThrow (std::size_t size, std::align_val_t alignment)
-{
-    const auto align = (std::size_t) alignment;
-    const auto rounded = (size + align - 1) / align * align;
-    if (void* p = std::aligned_alloc (align, rounded == 0 ? align : rounded))
-        return p;
-    throw std::bad_alloc();
-}
-}
-
-void* operator new (std::size_t size)                               { noteAllocation(); return allocateOrThrow (size); }
-void* operator new[] (std::size_t size)                             { noteAllocation(); return allocateOrThrow (size); }
-void* operator new (std::size_t size, std::align_val_t alignment)   { noteAllocation(); return allocateAlignedOrThrow (size, alignment); }
-void* operator new[] (std::size_t size, std::align_val_t alignment) { noteAllocation(); return allocateAlignedOrThrow (size, alignment); }
-void operator delete (void* p) noexcept                                     { std::free (p); }
-void operator delete[] (void* p) noexcept                                   { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept                        { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept                      { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept                   { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept                 { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept      { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept    { std::free (p); }
-
-// JUCE's containers allocate with malloc and realloc directly. glibc lets a
-// program replace them (forwarding to its own implementation); sanitizers
-// replace them too, so they keep theirs.
-#if defined (__has_feature)
- #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer) || __has_feature (memory_sanitizer)
-  #define VYRN_SANITIZED 1
- #endif
-#endif
-#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
- #define VYRN_SANITIZED 1
-#endif
-
-#if defined (__GLIBC__) && ! defined (VYRN_SANITIZED)
- #define VYRN_COUNTS_MALLOC 1
-extern "C"
-{
-void* __libc_malloc (std::size_t);
-void* __libc_calloc (std::size_t, std::size_t);
-void* __libc_realloc (void*, std::size_t);
-void __libc_free (void*);
-
-void* malloc (std::size_t size) noexcept                      { noteAllocation(); return __libc_malloc (size); }
-void* calloc (std::size_t count, std::size_t size) noexcept   { noteAllocation(); return __libc_calloc (count, size); }
-void* realloc (void* p, std::size_t size) noexcept            { noteAllocation(); return __libc_realloc (p, size); }
-void free (void* p) noexcept                                  { __libc_free (p); }
-}
-#endif
 
 namespace
 {
 using namespace vyrn::test;
 using juce::MidiMessage;
 
-// Counts the allocations of the scope's thread.
-struct AllocationCounter
-{
-    AllocationCounter()  { allocationCount = 0; countingAllocations = true; }
-    ~AllocationCounter() { countingAllocations = false; }
-    long count() const   { return allocationCount.load(); }
-};
-
 TEST (VyrnSynthAllocation, TheCounterSeesAllocations)
 {
     long counted = 0;
     {
-        AllocationCounter counter;
+        ScopedAllocationCount counter;
         auto* block = new std::vector<float> (64);
         delete block;
         juce::String text ("built ");
         text << 42;
-       #if VYRN_COUNTS_MALLOC
         juce::HeapBlock<float> heap (256);
-       #endif
-        counted = counter.count();
+        counted = (long) counter.count();
     }
-   #if VYRN_COUNTS_MALLOC
-    EXPECT_GE (counted, 3);
-   #else
-    EXPECT_GE (counted, 2);
-   #endif
+    EXPECT_GE (counted, allocationCounterSeesMalloc() ? 3 : 2);
 }
 
 // Every slot busy, both LFOs running (one synced), glide, sub, noise and ring on.
@@ -200,7 +110,7 @@ TEST (VyrnSynthAllocation, ProcessBlockNeverAllocates)
             for (auto& midi : blocks)
             {
                 {
-                    AllocationCounter counter;
+                    ScopedAllocationCount counter;
                     processor->processBlock (buffer, midi);
                     allocations += counter.count();
                 }

@@ -1,0 +1,18 @@
+#pragma once
+
+// The byte arrays and their size constants, generated from Resources/ at build time.
+#include <BinaryData.h>
+
+// The files built into the program: the editor's pictures and the factory preset file.
+namespace EmbeddedResources
+{
+inline constexpr int numResources = 19;
+
+// Resource names (the file name with '.' as '_' and '-' dropped) and file names, in resource order.
+extern const char* const resourceNames[numResources];
+extern const char* const resourceFileNames[numResources];
+
+// The resource whose name hashes like resourceName, with its size in sizeOut; null with a size
+// of 0 when no name matches or the resource is not part of this build.
+const char* findResource (const char* resourceName, int& sizeOut);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+
+namespace Vyrn
+{
+// The ".vyrpreset" file: the parameter tree as an XML document in UTF-8, one PARAM
+// element per parameter with its value in real units. Preset files come from outside
+// and are read defensively.
+namespace PresetFile
+{
+inline constexpr const char* extension = ".vyrpreset";
+
+// Larger files are not presets; reading them whole would only cost memory.
+inline constexpr size_t maxFileSize = 1 << 20;
+
+// The parser recurses once per element level; a preset needs two.
+inline constexpr int maxNestingDepth = 8;
+
+bool hasPresetExtension (const juce::File& file);
+
+// The file with its extension replaced by ".vyrpreset", or added; a name that already
+// ends with it in any letter case stays as it is.
+juce::File withPresetExtension (const juce::File& file);
+
+// The preset file for a name the user typed, in folder; an invalid File for names that
+// could reach outside the folder (separators, "..", a leading '~') or name no file.
+juce::File fileForName (const juce::File& folder, const juce::String& typedName);
+
+// The document in UTF-8 bytes; null for text that is not valid UTF-8, not well-formed,
+// nested deeper than maxNestingDepth or carrying a document type declaration.
+std::unique_ptr<juce::XmlElement> parse (const char* utf8, size_t numBytes);
+
+// The document in a regular file of at most maxFileSize bytes; null for anything else.
+std::unique_ptr<juce::XmlElement> read (const juce::File& file);
+
+// Writes the tree in the framework's default XML text format, creating the parent folder.
+bool write (const juce::ValueTree& state, const juce::File& file);
+}
+}

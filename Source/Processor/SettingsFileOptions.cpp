@@ -1,0 +1,43 @@
+#include "SettingsFileOptions.h"
+
+namespace Vyrn
+{
+namespace
+{
+constexpr const char* settingsSubFolder = "TORVAL Audio/VYRN";
+
+// JUCE puts a Linux settings file straight under the home folder, at
+// ~/<folderName>; the folder is therefore given in full, inside the user's
+// configuration folder ($XDG_CONFIG_HOME, or ~/.config when that is unset or
+// not an absolute path). The all-users fallback that JUCE opens beside it then
+// names the same file, which it only reads.
+juce::String settingsFolderName()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    const auto configHome = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+    const auto base = configHome.startsWithChar ('/')
+                          ? juce::File (configHome)
+                          : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config");
+    return base.getChildFile (settingsSubFolder).getFullPathName();
+   #else
+    return settingsSubFolder;
+   #endif
+}
+}
+
+juce::PropertiesFile::Options getSettingsFileOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "VYRN";
+    options.filenameSuffix = "settings";
+    options.folderName = settingsFolderName();
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    options.millisecondsBeforeSaving = 3000;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.processLock = nullptr;
+    return options;
+}
+}

@@ -1,0 +1,88 @@
+// Cost of each global effect at 48 kHz; "per_sample" is the time per stereo sample frame.
+
+#include "Processor/ChorusEffect.h"
+#include "Processor/DelayEffect.h"
+#include "Processor/DriveEffect.h"
+#include "Processor/ReverbEffect.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+juce::AudioBuffer<float> makeNoise()
+{
+    juce::Random random (1);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < blockSize; ++i)
+            buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+    return buffer;
+}
+
+template <typename Effect>
+void run (benchmark::State& state, Effect& effect)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto input = makeNoise();
+    juce::AudioBuffer<float> buffer (2, blockSize);
+
+    for (auto _ : state)
+    {
+        buffer.makeCopyOf (input, true);
+        effect.process (buffer);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    state.counters["per_sample"] = benchmark::Counter ((double) blockSize,
+                                                       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void drive (benchmark::State& state)
+{
+    Vyrn::DriveEffect effect;
+    effect.setType ((int) state.range (0));
+    effect.setAmount (0.6f);
+    effect.setTone (0.3f);
+    effect.setMix (0.8f);
+    effect.prepare (sampleRate, blockSize);
+    run (state, effect);
+}
+
+void chorus (benchmark::State& state)
+{
+    Vyrn::ChorusEffect effect;
+    effect.setNumVoices ((int) state.range (0));
+    effect.setMix (0.5f);
+    effect.prepare (sampleRate);
+    run (state, effect);
+}
+
+void delay (benchmark::State& state)
+{
+    Vyrn::DelayEffect effect;
+    effect.setMix (0.4f);
+    effect.setFeedback (0.5f);
+    effect.setPingPong (state.range (0) != 0);
+    effect.prepare (sampleRate);
+    effect.setTimeLeftMs (375.0f);
+    effect.setTimeRightMs (500.0f);
+    run (state, effect);
+}
+
+void reverb (benchmark::State& state)
+{
+    Vyrn::ReverbEffect effect;
+    effect.setMix (0.3f);
+    effect.prepare (sampleRate);
+    effect.setPredelayMs (20.0f);
+    run (state, effect);
+}
+}
+
+BENCHMARK (drive)->ArgName ("type")->DenseRange (0, 3);
+BENCHMARK (chorus)->ArgName ("voices")->DenseRange (2, 4);
+BENCHMARK (delay)->ArgName ("pingPong")->DenseRange (0, 1);
+BENCHMARK (reverb);

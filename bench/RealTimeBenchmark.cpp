@@ -1,0 +1,136 @@
+// Renders the standard patches through the processor and prints one figure per line:
+//   <patch>_b<block>_<figure> <value>
+// rtf_min / rtf_median: audio seconds per thread-CPU second over 5 runs of 10 s (1 s warm-up);
+// block_worst / block_p99: block CPU time as a fraction of the block's real-time budget.
+
+#include "BenchPatches.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+namespace
+{
+using namespace vyrn::bench;
+
+double threadCpuSeconds()
+{
+    timespec ts {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (double) ts.tv_sec + (double) ts.tv_nsec * 1e-9;
+}
+
+struct Figures
+{
+    std::vector<double> rtf;
+    std::vector<double> blockLoads;
+};
+
+struct Options
+{
+    double sampleRate = 44100.0;
+    double runSeconds = 10.0;
+    double warmUpSeconds = 1.0;
+    int runs = 5;
+};
+
+Figures measure (const Patch& patch, int blockSize, const Options& options)
+{
+    VYRNAudioProcessor processor;
+    processor.setPlayConfigDetails (0, 2, options.sampleRate, blockSize);
+    processor.prepareToPlay (options.sampleRate, blockSize);
+    applyPatch (processor, patch);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    juce::int64 position = 0;
+    const double blockBudget = blockSize / options.sampleRate;
+
+    auto renderSeconds = [&] (double seconds, Figures* figures)
+    {
+        const auto blocks = (juce::int64) (seconds * options.sampleRate / blockSize);
+        const double start = threadCpuSeconds();
+        for (juce::int64 b = 0; b < blocks; ++b)
+        {
+            midi.clear();
+            addNoteEvents (patch, position, blockSize, options.sampleRate, midi);
+            const double before = figures != nullptr ? threadCpuSeconds() : 0.0;
+            processor.processBlock (buffer, midi);
+            if (figures != nullptr)
+                figures->blockLoads.push_back ((threadCpuSeconds() - before) / blockBudget);
+            position += blockSize;
+        }
+        return (double) (blocks * blockSize) / options.sampleRate / (threadCpuSeconds() - start);
+    };
+
+    renderSeconds (options.warmUpSeconds, nullptr);
+    Figures figures;
+    for (int run = 0; run < options.runs; ++run)
+        figures.rtf.push_back (renderSeconds (options.runSeconds, &figures));
+    return figures;
+}
+
+double percentile (std::vector<double> values, double p)
+{
+    std::sort (values.begin(), values.end());
+    return values[(size_t) std::min ((double) values.size() - 1, p * (double) (values.size() - 1))];
+}
+
+void print (const std::string& key, double value)
+{
+    std::printf ("%s %.4f\n", key.c_str(), value);
+    std::fflush (stdout);
+}
+}
+
+int main (int argc, char* argv[])
+{
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    Options options;
+    juce::String only;
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg (argv[i]);
+        if (arg == "--quick") { options.runSeconds = 2.0; options.runs = 3; }
+        else if (arg == "--patch" && i + 1 < argc) only = argv[++i];
+    }
+
+    for (const auto& patch : standardPatches())
+    {
+        if (only.isNotEmpty() && only != juce::String (patch.name))
+            continue;
+
+        for (int blockSize : { 64, 512 })
+        {
+            const auto figures = measure (patch, blockSize, options);
+            const auto key = patch.name + "_b" + std::to_string (blockSize) + "_";
+            print (key + "rtf_min", *std::min_element (figures.rtf.begin(), figures.rtf.end()));
+            print (key + "rtf_median", percentile (figures.rtf, 0.5));
+            print (key + "block_worst", *std::max_element (figures.blockLoads.begin(), figures.blockLoads.end()));
+            print (key + "block_p99", percentile (figures.blockLoads, 0.99));
+        }
+    }
+
+    if (only.isNotEmpty())
+        return 0;
+
+    // Cost of one more heavy voice: least-squares slope of CPU time per sample over the voice count.
+    std::vector<std::pair<double, double>> points;
+    Options slopeOptions = options;
+    slopeOptions.runs = 3;
+    for (int voices : { 1, 4, 8, 16 })
+    {
+        const auto figures = measure (heavyVirtualAnalog (voices), 512, slopeOptions);
+        const double bestRtf = *std::max_element (figures.rtf.begin(), figures.rtf.end());
+        points.emplace_back (voices, 1e9 / (bestRtf * slopeOptions.sampleRate));
+    }
+
+    double meanX = 0, meanY = 0;
+    for (auto& [x, y] : points) { meanX += x; meanY += y; }
+    meanX /= (double) points.size();
+    meanY /= (double) points.size();
+    double num = 0, den = 0;
+    for (auto& [x, y] : points) { num += (x - meanX) * (y - meanY); den += (x - meanX) * (x - meanX); }
+    print ("P2_ns_per_voice_sample", num / den);
+    return 0;
+}

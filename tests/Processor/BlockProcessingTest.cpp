@@ -1,0 +1,204 @@
+#include "TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using vyrn::test::getParameter;
+using vyrn::test::makeProcessor;
+using vyrn::test::setParameter;
+
+juce::AudioBuffer<float> constantBuffer (int channels, int samples, float value)
+{
+    juce::AudioBuffer<float> buffer (channels, samples);
+    for (int ch = 0; ch < channels; ++ch)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), value, samples);
+    return buffer;
+}
+
+TEST (MasterStage, GainsAndPans)
+{
+    struct Case { float volumeDb, pan; float left, right; };
+    const float centre = std::cos (juce::MathConstants<float>::pi * 0.25f);
+    const Case cases[] = {
+        { 0.0f, 0.0f, centre, centre },
+        { 6.0f, 0.0f, centre * std::pow (10.0f, 0.3f), centre * std::pow (10.0f, 0.3f) },
+        { -10.0f, 0.0f, centre * std::pow (10.0f, -0.5f), centre * std::pow (10.0f, -0.5f) },
+        { 0.0f, -1.0f, 1.0f, 0.0f },
+        { 0.0f, 1.0f, std::cos (juce::MathConstants<float>::pi * 0.5f), 1.0f },
+        { 0.0f, 0.5f, std::cos (juce::MathConstants<float>::pi * 0.375f), std::sin (juce::MathConstants<float>::pi * 0.375f) },
+    };
+
+    for (auto& c : cases)
+    {
+        auto processor = makeProcessor();
+        setParameter (*processor, "master_volume", c.volumeDb);
+        setParameter (*processor, "master_pan", c.pan);
+        auto buffer = constantBuffer (2, 64, 1.0f);
+        processor->applyMasterGainAndPan (buffer);
+
+        for (int i : { 0, 63 })
+        {
+            EXPECT_NEAR (buffer.getSample (0, i), c.left, 1e-6f) << c.volumeDb << " dB, pan " << c.pan;
+            EXPECT_NEAR (buffer.getSample (1, i), c.right, 1e-6f) << c.volumeDb << " dB, pan " << c.pan;
+        }
+        EXPECT_NEAR (processor->peakLeft.load(), std::abs (c.left), 1e-6f);
+        EXPECT_NEAR (processor->peakRight.load(), std::abs (c.right), 1e-6f);
+    }
+}
+
+TEST (MasterStage, GainLaw)
+{
+    // -3.75 units of volume modulation at -10 dB reach exactly -100 dB: silence.
+    EXPECT_EQ (VYRNAudioProcessor::masterGain (-3.75f * 24.0f + -10.0f), 0.0f);
+    EXPECT_EQ (VYRNAudioProcessor::masterGain (-100.0f), 0.0f);
+    EXPECT_EQ (VYRNAudioProcessor::masterGain (-250.0f), 0.0f);
+    EXPECT_GT (VYRNAudioProcessor::masterGain (-99.99f), 0.0f);
+    EXPECT_EQ (VYRNAudioProcessor::masterGain (0.0f), 1.0f);
+    EXPECT_NEAR (VYRNAudioProcessor::masterGain (24.0f - 10.0f), std::pow (10.0f, 0.7f), 1e-5f);
+}
+
+TEST (MasterStage, MonoBufferTakesTheLeftFactorOnly)
+{
+    auto processor = makeProcessor();
+    auto buffer = constantBuffer (1, 32, 0.5f);
+    processor->applyMasterGainAndPan (buffer);
+    EXPECT_NEAR (buffer.getSample (0, 31), 0.5f * 0.70710678f, 1e-6f);
+    EXPECT_NEAR (processor->peakLeft.load(), 0.5f * 0.70710678f, 1e-6f);
+    EXPECT_EQ (processor->peakLeft.load(), processor->peakRight.load());
+}
+
+TEST (BlockProcessing, ScopeRingAdvancesAndWraps)
+{
+    auto processor = makeProcessor (48000.0, 1500);
+    EXPECT_EQ (processor->scopeWriteIndex.load(), 0);
+
+    juce::AudioBuffer<float> buffer (2, 1500);
+    juce::MidiBuffer midi;
+    processor->processBlock (buffer, midi);
+    EXPECT_EQ (processor->scopeWriteIndex.load(), 1500 - 1024);
+
+    buffer.setSize (2, 600, false, false, true);
+    processor->processBlock (buffer, midi);
+    EXPECT_EQ (processor->scopeWriteIndex.load(), (476 + 600) % 1024);
+}
+
+TEST (BlockProcessing, SilentWithoutNotes)
+{
+    auto processor = makeProcessor();
+    const auto out = vyrn::test::render (*processor, 4096);
+    EXPECT_EQ (out.getMagnitude (0, 4096), 0.0f);
+    EXPECT_EQ (processor->peakLeft.load(), 0.0f);
+    EXPECT_EQ (processor->getNumActiveVoices(), 0);
+}
+
+TEST (BlockProcessing, MidiTimeAndActivity)
+{
+    auto processor = makeProcessor();
+    EXPECT_FALSE (processor->isMidiActive());
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer empty;
+    processor->processBlock (buffer, empty);
+    EXPECT_EQ (processor->lastMidiTimeMs.load(), 0);
+
+    juce::MidiBuffer notes;
+    notes.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    const auto before = juce::Time::currentTimeMillis();
+    processor->processBlock (buffer, notes);
+    EXPECT_GE (processor->lastMidiTimeMs.load(), before);
+    EXPECT_TRUE (processor->isMidiActive());
+
+    processor->lastMidiTimeMs = juce::Time::currentTimeMillis() - 149;
+    EXPECT_TRUE (processor->isMidiActive());
+    processor->lastMidiTimeMs = juce::Time::currentTimeMillis() - 150;
+    EXPECT_FALSE (processor->isMidiActive());
+}
+
+TEST (BlockProcessing, ZeroSampleBlockKeepsCpuLoad)
+{
+    auto processor = makeProcessor();
+    processor->cpuLoad = 0.25f;
+    juce::AudioBuffer<float> buffer (2, 0);
+    juce::MidiBuffer midi;
+    processor->processBlock (buffer, midi);
+    EXPECT_EQ (processor->cpuLoad.load(), 0.25f);
+
+    juce::AudioBuffer<float> noChannels (0, 64);
+    processor->processBlock (noChannels, midi);
+    EXPECT_TRUE (std::isfinite (processor->cpuLoad.load()));
+}
+
+class FixedTempoPlayHead : public juce::AudioPlayHead
+{
+public:
+    explicit FixedTempoPlayHead (std::optional<double> tempo) : bpm (tempo) {}
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        if (bpm)
+            info.setBpm (*bpm);
+        return info;
+    }
+
+    std::optional<double> bpm;
+};
+
+TEST (BlockProcessing, HostTempo)
+{
+    struct Case { std::optional<double> reported; float expected; };
+    const Case cases[] = {
+        { 96.0, 96.0f },
+        { std::nullopt, 120.0f },
+        { std::numeric_limits<double>::quiet_NaN(), 120.0f },
+        { std::numeric_limits<double>::infinity(), 120.0f },
+    };
+
+    for (auto& c : cases)
+    {
+        auto processor = makeProcessor();
+        FixedTempoPlayHead playHead (c.reported);
+        processor->setPlayHead (&playHead);
+        processor->updateHostTempo();
+        EXPECT_EQ (processor->hostBpm.load(), c.expected);
+        processor->setPlayHead (nullptr);
+    }
+}
+
+TEST (ProgramInterface, Bounds)
+{
+    auto processor = makeProcessor();
+    EXPECT_GE (processor->getNumPrograms(), 1);
+    EXPECT_EQ (processor->getProgramName (0), "INIT");
+    EXPECT_EQ (processor->getProgramName (-1), juce::String());
+    EXPECT_EQ (processor->getProgramName (processor->getNumPrograms()), juce::String());
+    EXPECT_EQ (processor->getCurrentProgram(), 0);
+
+    setParameter (*processor, "filter_cutoff", 300.0f);
+    processor->setCurrentProgram (0);
+    EXPECT_NEAR (getParameter (*processor, "filter_cutoff"), 8000.0f, 0.01f);
+}
+
+TEST (Processor, HostQuestions)
+{
+    auto processor = makeProcessor();
+    EXPECT_EQ (processor->getName(), "VYRN");
+    EXPECT_EQ (processor->getTailLengthSeconds(), 10.0);
+    EXPECT_TRUE (processor->acceptsMidi());
+    EXPECT_FALSE (processor->producesMidi());
+    EXPECT_FALSE (processor->isMidiEffect());
+    EXPECT_TRUE (processor->hasEditor());
+    EXPECT_EQ (processor->getTotalNumInputChannels(), 0);
+    EXPECT_EQ (processor->getBus (false, 0)->getName(), "Output");
+
+    juce::AudioProcessor::BusesLayout layout;
+    for (auto set : { juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo(), juce::AudioChannelSet::create5point1() })
+    {
+        layout.outputBuses = { set };
+        EXPECT_EQ (processor->checkBusesLayoutSupported (layout), set.size() <= 2) << set.getDescription();
+    }
+}
+}

@@ -1,0 +1,196 @@
+#include "Processor/ChorusEffect.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using Vyrn::ChorusEffect;
+
+// A chorus at 48 kHz whose smoothers start settled on the given depth and mix.
+ChorusEffect makeChorus (float depth, float mix, int numVoices = 2, float spread = 1.0f)
+{
+    ChorusEffect chorus;
+    chorus.setDepth (depth);
+    chorus.setMix (mix);
+    chorus.setNumVoices (numVoices);
+    chorus.setSpread (spread);
+    chorus.prepare (48000.0);
+    return chorus;
+}
+
+TEST (ChorusEffect, LineLengthsFollowTheRate)
+{
+    struct Case { double rate; int bufferSize; float baseDelay, depthSamples; };
+    const Case cases[] = {
+        { 44100.0, 974, 529.2f, 264.6f },
+        { 48000.0, 1059, 576.0f, 288.0f },
+        { 96000.0, 2115, 1152.0f, 576.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        ChorusEffect chorus;
+        chorus.prepare (c.rate);
+        EXPECT_EQ (chorus.bufferSize, c.bufferSize) << c.rate;
+        EXPECT_EQ ((int) chorus.bufferLeft.size(), c.bufferSize) << c.rate;
+        EXPECT_EQ ((int) chorus.bufferRight.size(), c.bufferSize) << c.rate;
+        EXPECT_FLOAT_EQ (chorus.baseDelaySamples, c.baseDelay) << c.rate;
+        EXPECT_FLOAT_EQ (chorus.depthSamples, c.depthSamples) << c.rate;
+    }
+}
+
+// Depth 0 holds every tap at 12 ms; the sides average their taps and the spread blends them.
+TEST (ChorusEffect, ImpulseReturnsAfterTwelveMilliseconds)
+{
+    struct Case { int numVoices; float spread, left, right; };
+    const Case cases[] = {
+        { 2, 1.0f, 1.0f, 0.0f },
+        { 2, 0.0f, 0.5f, 0.5f },
+        { 2, 0.5f, 0.75f, 0.25f },
+        { 3, 1.0f, 1.0f, 0.0f },   // two left taps averaged
+        { 4, 1.0f, 1.0f, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto chorus = makeChorus (0.0f, 1.0f, c.numVoices, c.spread);
+        juce::AudioBuffer<float> buffer (2, 1000);
+        buffer.clear();
+        buffer.setSample (0, 0, 1.0f);
+        chorus.process (buffer);
+
+        for (int i = 0; i < 1000; ++i)
+        {
+            const bool echo = i == 576;
+            EXPECT_NEAR (buffer.getSample (0, i), echo ? c.left : 0.0f, 1e-6f) << c.numVoices << " voices, sample " << i;
+            EXPECT_NEAR (buffer.getSample (1, i), echo ? c.right : 0.0f, 1e-6f) << c.numVoices << " voices, sample " << i;
+        }
+    }
+}
+
+TEST (ChorusEffect, OddTapsReadTheRightLine)
+{
+    auto chorus = makeChorus (0.0f, 1.0f, 3, 1.0f);
+    juce::AudioBuffer<float> buffer (2, 600);
+    buffer.clear();
+    buffer.setSample (1, 0, 1.0f);
+    chorus.process (buffer);
+
+    EXPECT_NEAR (buffer.getSample (0, 576), 0.0f, 1e-6f);
+    EXPECT_NEAR (buffer.getSample (1, 576), 1.0f, 1e-6f);   // the single right tap is not halved
+}
+
+TEST (ChorusEffect, MixIsEqualPower)
+{
+    struct Case { float mix, settled; };
+    const Case cases[] = {
+        { 0.5f, 2.0f * std::sqrt (0.5f) },   // dry and wet both at 0.7071
+        { 1.0f, 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto chorus = makeChorus (0.0f, c.mix);
+        juce::AudioBuffer<float> buffer (2, 1000);
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 1.0f, 1000);
+        chorus.process (buffer);
+        EXPECT_NEAR (buffer.getSample (0, 999), c.settled, 1e-5f) << c.mix;
+        EXPECT_NEAR (buffer.getSample (1, 999), c.settled, 1e-5f) << c.mix;
+    }
+}
+
+TEST (ChorusEffect, SettledMixZeroLeavesBufferUntouched)
+{
+    auto chorus = makeChorus (0.3f, 0.0f);
+    juce::AudioBuffer<float> buffer (2, 256);
+    for (int i = 0; i < 256; ++i)
+    {
+        buffer.setSample (0, i, std::sin ((float) i * 0.1f));
+        buffer.setSample (1, i, std::cos ((float) i * 0.1f));
+    }
+    const auto input = buffer;
+    chorus.process (buffer);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ (buffer.getSample (ch, i), input.getSample (ch, i));
+    EXPECT_EQ (chorus.writeIndex, 0);
+}
+
+TEST (ChorusEffect, DepthSweepsBetweenSixAndEighteenMilliseconds)
+{
+    // A ramp makes each output sample tell the delay it was read at.
+    auto chorus = makeChorus (1.0f, 1.0f);
+    chorus.setRate (20.0f);
+    juce::AudioBuffer<float> buffer (2, 9600);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 9600; ++i)
+            buffer.setSample (ch, i, (float) i);
+    chorus.process (buffer);
+
+    float shortest = 1e9f, longest = 0.0f;
+    for (int i = 1000; i < 9600; ++i)
+    {
+        const float delay = (float) i - buffer.getSample (0, i);
+        shortest = juce::jmin (shortest, delay);
+        longest = juce::jmax (longest, delay);
+    }
+    EXPECT_NEAR (shortest, 288.0f, 0.5f);
+    EXPECT_NEAR (longest, 864.0f, 0.5f);
+}
+
+TEST (ChorusEffect, CubicReadIsExactOnSamplesAndLinesAndWraps)
+{
+    ChorusEffect chorus;
+    chorus.prepare (48000.0);
+    std::vector<float> line ((size_t) chorus.bufferSize);
+    for (size_t i = 0; i < line.size(); ++i)
+        line[i] = (float) i;
+    chorus.writeIndex = 500;
+
+    EXPECT_FLOAT_EQ (chorus.readCubic (line, 100.0f), 400.0f);
+    EXPECT_FLOAT_EQ (chorus.readCubic (line, 100.5f), 399.5f);   // Catmull-Rom keeps a ramp straight
+    EXPECT_FLOAT_EQ (chorus.readCubic (line, 600.0f), (float) chorus.bufferSize - 100.0f);
+    EXPECT_EQ (chorus.readCubic ({}, 10.0f), 0.0f);
+}
+
+TEST (ChorusEffect, MonoBufferFeedsBothLinesAndWritesOnlyItsChannel)
+{
+    auto fill = [] (juce::AudioBuffer<float>& buffer)
+    {
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (ch, i, std::sin ((float) i * 0.05f));
+    };
+
+    auto monoChorus = makeChorus (0.5f, 0.7f, 2, 0.3f);
+    auto stereoChorus = makeChorus (0.5f, 0.7f, 2, 0.3f);
+    juce::AudioBuffer<float> mono (1, 2000), stereo (2, 2000);
+    fill (mono);
+    fill (stereo);
+    monoChorus.process (mono);
+    stereoChorus.process (stereo);
+
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ (mono.getSample (0, i), stereo.getSample (0, i)) << i;
+    EXPECT_EQ (monoChorus.bufferRight, stereoChorus.bufferRight);
+}
+
+TEST (ChorusEffect, RateClampsAndSetsTheIncrement)
+{
+    struct Case { float hz, rate; };
+    const Case cases[] = { { 50.0f, 20.0f }, { 0.0f, 0.01f }, { 2.0f, 2.0f } };
+
+    for (const auto& c : cases)
+    {
+        ChorusEffect chorus;
+        chorus.prepare (48000.0);
+        chorus.setRate (c.hz);
+        EXPECT_EQ (chorus.rate, c.rate) << c.hz;
+        EXPECT_FLOAT_EQ (chorus.phaseIncrement, c.rate / 48000.0f) << c.hz;
+    }
+}
+}

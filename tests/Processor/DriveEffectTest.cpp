@@ -1,0 +1,200 @@
+#include "Processor/DriveEffect.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using Vyrn::DriveEffect;
+
+juce::AudioBuffer<float> makeSine (int channels, int numSamples, float amplitude = 0.8f)
+{
+    juce::AudioBuffer<float> buffer (channels, numSamples);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < numSamples; ++i)
+            buffer.setSample (ch, i, amplitude * std::sin (0.031f * (float) i + 0.7f * (float) ch));
+    return buffer;
+}
+
+juce::AudioBuffer<float> makeConstant (int channels, int numSamples, float value)
+{
+    juce::AudioBuffer<float> buffer (channels, numSamples);
+    for (int ch = 0; ch < channels; ++ch)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), value, numSamples);
+    return buffer;
+}
+
+bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int channels)
+{
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            if (a.getSample (ch, i) != b.getSample (ch, i))
+                return false;
+    return true;
+}
+
+TEST (DriveEffect, ShapeCurves)
+{
+    struct Case { const char* name; int type; float amount, input, expected; };
+    const Case cases[] = {
+        { "soft unit gain", DriveEffect::soft, 0.0f, 0.5f, 0.46211716f },
+        { "hard clips", DriveEffect::hard, 1.0f, 0.5f, 0.31622776f },
+        { "hard negative", DriveEffect::hard, 1.0f, -0.5f, -0.31622776f },
+        { "tube positive", DriveEffect::tube, 0.0f, 0.5f, 0.3799490f },
+        { "tube negative", DriveEffect::tube, 0.0f, -0.5f, -0.4564922f },
+        { "fold reflects once", DriveEffect::fold, 1.0f, 0.15f, 0.15811388f },
+        { "fold stops after eight reflections", DriveEffect::fold, 1.0f, 2.0f, 4.0f / std::sqrt (10.0f) },
+        { "fold inside range", DriveEffect::fold, 0.0f, -0.3f, -0.3f },
+        { "unknown type is silent", 7, 0.5f, 0.5f, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        DriveEffect drive;
+        drive.type = c.type;
+        drive.setAmount (c.amount);
+        EXPECT_NEAR (drive.shape (c.input), c.expected, 1e-6f) << c.name;
+    }
+}
+
+// A constant input settles through the oversampler to the curve, tilted by the tone and scaled by the output.
+TEST (DriveEffect, SettledLevelFollowsCurveToneAndOutput)
+{
+    struct Case { const char* name; int type; float amount, tone, output, mix, expected; };
+    const float soft = std::tanh (0.5f);
+    const Case cases[] = {
+        { "soft", DriveEffect::soft, 0.0f, 0.0f, 1.0f, 1.0f, soft },
+        { "hard", DriveEffect::hard, 1.0f, 0.0f, 1.0f, 1.0f, 0.31622776f },
+        { "tone -1 lifts the lows", DriveEffect::soft, 0.0f, -1.0f, 1.0f, 1.0f, 1.5f * soft },
+        { "tone +1 cuts the lows", DriveEffect::soft, 0.0f, 1.0f, 1.0f, 1.0f, 0.5f * soft },
+        { "output gain", DriveEffect::soft, 0.0f, 0.0f, 2.0f, 1.0f, 2.0f * soft },
+        { "half mix", DriveEffect::soft, 0.0f, 0.0f, 1.0f, 0.5f, 0.5f * (0.5f + soft) },
+    };
+
+    for (const auto& c : cases)
+    {
+        DriveEffect drive;
+        drive.setType (c.type);
+        drive.setAmount (c.amount);
+        drive.setTone (c.tone);
+        drive.setOutput (c.output);
+        drive.setMix (c.mix);
+        drive.prepare (48000.0, 512);
+
+        auto buffer = makeConstant (2, 4800, 0.5f);
+        drive.process (buffer);
+        for (int ch = 0; ch < 2; ++ch)
+            EXPECT_NEAR (buffer.getSample (ch, 4799), c.expected, 1e-4f) << c.name << " channel " << ch;
+    }
+}
+
+// Runs only while something could be heard; otherwise the buffer is not even resampled.
+TEST (DriveEffect, SkipsOnlyWhenNothingIsAudible)
+{
+    struct Case { const char* name; float amount, mix; bool untouched; };
+    const Case cases[] = {
+        { "amount 0 and mix 0", 0.0f, 0.0f, true },
+        { "mix 0 still runs the oversampler", 0.5f, 0.0f, false },
+        { "amount 0 still shapes", 0.0f, 1.0f, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        DriveEffect drive;
+        drive.setAmount (c.amount);
+        drive.setMix (c.mix);
+        drive.prepare (48000.0, 256);
+
+        const auto input = makeSine (2, 256);
+        auto buffer = input;
+        drive.process (buffer);
+        EXPECT_EQ (identical (buffer, input, 2), c.untouched) << c.name;
+    }
+}
+
+TEST (DriveEffect, MixFadesOverTenMilliseconds)
+{
+    DriveEffect drive;
+    drive.prepare (48000.0, 480);
+    drive.setMix (0.0f);
+    drive.setAmount (0.5f);
+
+    auto buffer = makeSine (2, 480);
+    drive.process (buffer);
+    // 10 ms are 960 steps at the oversampled rate: one time constant.
+    EXPECT_NEAR (drive.mixSmoothed, std::exp (-1.0f), 1e-3f);
+}
+
+// The oversampler holds only the prepared number of samples; longer blocks are cut into chunks.
+TEST (DriveEffect, BlocksLongerThanPreparedAreProcessedInChunks)
+{
+    struct Case { int preparedSize, blockSize; };
+    const Case cases[] = { { 0, 512 }, { 1, 512 }, { 64, 1000 }, { 512, 512 } };
+
+    DriveEffect reference;
+    reference.setAmount (0.7f);
+    reference.setTone (0.4f);
+    reference.prepare (48000.0, 1000);
+    auto expected = makeSine (2, 1000);
+    reference.process (expected);
+
+    for (const auto& c : cases)
+    {
+        DriveEffect drive;
+        drive.setAmount (0.7f);
+        drive.setTone (0.4f);
+        drive.prepare (48000.0, c.preparedSize);
+
+        auto buffer = makeSine (2, c.blockSize);
+        drive.process (buffer);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < c.blockSize; ++i)
+                ASSERT_FLOAT_EQ (buffer.getSample (ch, i), expected.getSample (ch, i))
+                    << "prepared " << c.preparedSize << " channel " << ch << " sample " << i;
+    }
+}
+
+// The oversampler hands back two channels even for a mono buffer; only the buffer's own channel counts.
+TEST (DriveEffect, MonoBufferMatchesLeftOfStereo)
+{
+    auto run = [] (juce::AudioBuffer<float>& buffer)
+    {
+        DriveEffect drive;
+        drive.setType (DriveEffect::tube);
+        drive.setAmount (0.6f);
+        drive.setTone (-0.5f);
+        drive.setMix (0.8f);
+        drive.prepare (48000.0, 128);
+        drive.process (buffer);
+        return drive;
+    };
+
+    auto mono = makeSine (1, 600);
+    juce::AudioBuffer<float> stereo (2, 600);
+    stereo.copyFrom (0, 0, mono, 0, 0, 600);
+    stereo.copyFrom (1, 0, mono, 0, 0, 600);
+
+    const auto monoDrive = run (mono);
+    run (stereo);
+    for (int i = 0; i < 600; ++i)
+        ASSERT_EQ (mono.getSample (0, i), stereo.getSample (0, i)) << i;
+    // Both tone states heard the same shaped sample, not the oversampler's unused second channel.
+    EXPECT_EQ (monoDrive.toneStateRight, monoDrive.toneStateLeft);
+}
+
+TEST (DriveEffect, SettersClampToTheirRanges)
+{
+    DriveEffect drive;
+    drive.setType (9);
+    drive.setAmount (2.0f);
+    drive.setTone (-3.0f);
+    drive.setOutput (6.0f);
+    drive.setMix (-1.0f);
+    EXPECT_EQ (drive.type, DriveEffect::fold);
+    EXPECT_EQ (drive.amount, 1.0f);
+    EXPECT_EQ (drive.tone, -1.0f);
+    EXPECT_EQ (drive.output, 4.0f);
+    EXPECT_EQ (drive.mix, 0.0f);
+}
+}
