@@ -1,6 +1,7 @@
 #include "VYRNAudioProcessor.h"
 
 #include "ParameterLayout.h"
+#include "StoredNumber.h"
 #include "TempoSync.h"
 #include "../Voice/VyrnVoice.h"
 
@@ -25,12 +26,33 @@ void setTargetIfChanged (juce::SmoothedValue<float, juce::ValueSmoothingTypes::L
         smoother.setTargetValue (target);
 }
 
-// Replaces non-finite "value" attributes: NaN by the parameter's default,
-// infinities by the nearer end of its range.
+// XML from outside may repeat an attribute. The tree then holds the name twice: its
+// readers see the first, its XML writer the last. Keep only the first, as read.
+void keepFirstOfEachProperty (juce::ValueTree& tree)
+{
+    juce::NamedValueSet unique;
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        if (const auto name = tree.getPropertyName (i); ! unique.contains (name))
+            unique.set (name, tree.getProperty (name));
+
+    if (unique.size() == tree.getNumProperties())
+        return;
+
+    tree.removeAllProperties (nullptr);
+    for (const auto& property : unique)
+        tree.setProperty (property.name, property.value, nullptr);
+}
+
+// Stores every "value" as the number its parameter will hold: read safely from its text,
+// NaN as the default, infinities as the nearer end of the range, anything else clamped and
+// snapped by the range. Nothing non-finite (and no text the framework would misread)
+// reaches a parameter, and the tree never keeps a value its parameter cannot hold.
 void sanitiseStateValues (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& apvts)
 {
+    keepFirstOfEachProperty (tree);
     for (auto child : tree)
     {
+        keepFirstOfEachProperty (child);
         if (! child.hasProperty ("value") || ! child.hasProperty ("id"))
             continue;
 
@@ -38,14 +60,14 @@ void sanitiseStateValues (juce::ValueTree& tree, juce::AudioProcessorValueTreeSt
         if (parameter == nullptr)
             continue;
 
-        const double value = (double) child["value"];
-        if (std::isfinite (value))
-            continue;
-
-        const auto& range = parameter->getNormalisableRange();
-        const float replacement = std::isnan (value) ? parameter->convertFrom0to1 (parameter->getDefaultValue())
-                                                     : (value > 0 ? range.end : range.start);
-        child.setProperty ("value", replacement, nullptr);
+        double value = Vyrn::readStoredNumber (child["value"]);
+        if (! std::isfinite (value))
+        {
+            const auto& range = parameter->getNormalisableRange();
+            value = std::isnan (value) ? parameter->convertFrom0to1 (parameter->getDefaultValue())
+                                       : (value > 0 ? range.end : range.start);
+        }
+        child.setProperty ("value", parameter->convertFrom0to1 (parameter->convertTo0to1 ((float) value)), nullptr);
     }
 }
 
