@@ -2,10 +2,12 @@
 
 #include "ParameterLayout.h"
 #include "StoredNumber.h"
+#include "UntrustedXml.h"
 #include "TempoSync.h"
 #include "../Voice/VyrnVoice.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using Vyrn::ParamIndex;
@@ -15,6 +17,9 @@ std::function<juce::AudioProcessorEditor* (VYRNAudioProcessor&)> VYRNAudioProces
 namespace
 {
 constexpr juce::uint32 stateMagic = 0x21324356; // "VC2!"
+
+// A state is the tree and its parameters, with room for a stray child level or two.
+constexpr int maxStateNesting = 8;
 
 // SmoothedValue restarts its ramp on any new target; a target within float
 // rounding of the current one is the same target and must not restart it.
@@ -188,7 +193,15 @@ void VYRNAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
         || juce::ByteOrder::littleEndianInt (data) != stateMagic)
         return;
 
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    // The framework's block layout, read as getXmlFromBinary does (the text is cut to the
+    // bytes present and ends at a zero byte), but parsed as the untrusted input it is.
+    const auto length = (int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4);
+    if (length <= 0)
+        return;
+
+    const auto* text = static_cast<const char*> (data) + 8;
+    const auto textSize = strnlen (text, (size_t) juce::jmin (sizeInBytes - 8, length));
+    auto xml = Vyrn::parseUntrustedXml (text, textSize, maxStateNesting);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;
 

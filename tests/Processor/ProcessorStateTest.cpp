@@ -95,6 +95,18 @@ TEST (ProcessorState, RejectedBlocksChangeNothing)
     cases.push_back ({ "zero length", [&] { auto b = blockWithText (good); const char zeros[4] {}; b.copyFrom (zeros, 4, 4); return b; }() });
     cases.push_back ({ "foreign root", blockWithText (paramXml ("OTHER", "<PARAM id=\"filter_cutoff\" value=\"500\"/>")) });
     cases.push_back ({ "not XML", blockWithText ("this is not xml") });
+    cases.push_back ({ "document type declaration", blockWithText ("<!DOCTYPE VYRN SYSTEM \"/dev/zero\"><VYRN><PARAM id=\"filter_cutoff\" value=\"500\"/></VYRN>") });
+    cases.push_back ({ "nested 10,000 deep", blockWithText ("<VYRN>" + juce::String::repeatedString ("<a>", 10000) + "</VYRN>") });
+    cases.push_back ({ "malformed UTF-8 at the end", [&]
+    {
+        auto block = blockWithText (good);
+        const auto* bytes = static_cast<const char*> (block.getData());
+        juce::MemoryBlock broken (bytes, block.getSize() - 1); // drop the terminating zero
+        broken.append ("\xc3", 1);
+        const auto length = (juce::uint32) broken.getSize() - 8;
+        broken.copyFrom (&length, 4, 4);
+        return broken;
+    }() });
 
     for (auto& c : cases)
     {
