@@ -27,7 +27,8 @@ bool isNameChar (char c) noexcept
 // - an '&' that is not a short entity reference: the parser looks for the ';' as far
 //   as it takes, past quotes and tags;
 // - a tag that is not a plain name with name="value" attributes: after a malformed tag
-//   the parser carries on in the parent's content.
+//   the parser carries on in the parent's content;
+// - a processing instruction inside the root element (see below).
 // Presets never need any of these.
 class StructureCheck
 {
@@ -57,7 +58,9 @@ public:
             }
             else if (startsWith ("<?"))
             {
-                if (! skipPast ("?>", 2))
+                // Inside an element the parser loops for ever on a processing instruction
+                // followed by text; only the declaration before the root is allowed.
+                if (depth > 0 || ! skipPast ("?>", 2))
                     return false;
             }
             else if (startsWith ("<![CDATA["))
