@@ -69,11 +69,13 @@ public:
     };
 
     // Where each voice stands in each sample of a chunk: its phase before the sample and
-    // its effective increment, drift and pitch modulation included.
+    // its effective increment, drift and pitch modulation included, with that increment's
+    // base-2 logarithm (pieced together from those of the drift, pitch and layout ratios).
     struct PhaseTrack
     {
         alignas (32) float phases[maxChunkSize][maxVoices];
         alignas (32) float increments[maxChunkSize][maxVoices];
+        alignas (32) float incrementOctaves[maxChunkSize][maxVoices];
     };
 
     // One core's part in advancePhases: its modulation, and where its phases go.
@@ -163,7 +165,7 @@ private:
         constexpr auto groups = (size_t) (maxVoices / lanes);
 
         // The pitch ratio of each sample, through the table only when the modulation moves.
-        float pitchRatios[count][maxChunkSize];
+        float pitchRatios[count][maxChunkSize], pitchOctaves[count][maxChunkSize];
         const auto& exp2Table = getExp2Table();
         for (size_t c = 0; c < count; ++c)
         {
@@ -175,8 +177,10 @@ private:
                 {
                     core.ratioPitchModSemitones = pitchSemitones[i];
                     core.pitchRatio = fastExp2 (pitchSemitones[i] / 12.0f, exp2Table);
+                    core.pitchRatioOctaves = simd::log2 (core.pitchRatio);
                 }
                 pitchRatios[c][i] = core.pitchRatio;
+                pitchOctaves[c][i] = core.pitchRatioOctaves;
             }
             core.pitchModSemitones = pitchSemitones[start + n - 1];
         }
@@ -188,7 +192,7 @@ private:
         int usedGroups[count];
         F phases[count][groups], sinA[count][groups], cosA[count][groups], sinB[count][groups], cosB[count][groups];
         F stepSinA[count][groups], stepCosA[count][groups], stepSinB[count][groups], stepCosB[count][groups];
-        F increments[count][groups];
+        F increments[count][groups], incrementOctaves[count][groups];
         for (size_t c = 0; c < count; ++c)
         {
             const auto& core = runs[c]->core;
@@ -207,6 +211,7 @@ private:
                 stepSinB[c][g] = simd::load<F> (core.driftStepSinB + first);
                 stepCosB[c][g] = simd::load<F> (core.driftStepCosB + first);
                 increments[c][g] = simd::load<F> (core.increment + first);
+                incrementOctaves[c][g] = simd::log2 (increments[c][g]);
             }
         }
 
@@ -227,9 +232,13 @@ private:
                     rotate (sinA[c][g], cosA[c][g], stepSinA[c][g], stepCosA[c][g]);
                     rotate (sinB[c][g], cosB[c][g], stepSinB[c][g], stepCosB[c][g]);
 
+                    // The cubic is e^z within float precision: z / ln 2 octaves.
+                    const F octaves = z * 1.44269504f + (pitchOctaves[c][i] + incrementOctaves[c][g]);
+
                     const int first = (int) g * lanes;
                     simd::store (track.phases[i] + first, phases[c][g]);
                     simd::store (track.increments[i] + first, dt);
+                    simd::store (track.incrementOctaves[i] + first, octaves);
                     phases[c][g] = simd::fractionOf (phases[c][g] + dt);
                 }
             }
@@ -282,6 +291,7 @@ private:
     // The pitch ratio of the last pitch modulation: it changes far less often than every sample.
     float ratioPitchModSemitones = 0.0f;
     float pitchRatio = fastExp2 (0.0f);
+    float pitchRatioOctaves = simd::log2 (pitchRatio);
 
     alignas (32) float position[maxVoices] {};      // -1..1 across the unison
     alignas (32) float detuneRatio[maxVoices] {};   // 2^(detuneSemitones / 12)

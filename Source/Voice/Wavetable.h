@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -36,22 +37,16 @@ public:
     // The level to read at hz so that no harmonic it holds lies above Nyquist.
     float getLevelForFrequency (float hz, double sampleRate) const noexcept
     {
-        return getLevelsForFrequencies (hz, sampleRate);
-    }
-
-    // getLevelForFrequency for a float or lane by lane for a vector of frequencies.
-    template <typename F>
-    VYRN_ALWAYS_INLINE F getLevelsForFrequencies (F hz, double sampleRate) const noexcept
-    {
         if (numLevels < 2 || ! (sampleRate > 0.0))
-            return F {};
+            return 0.0f;
 
         // Level j's highest harmonic reaches Nyquist at x = 2^j. Reading log2 (x) + 1 keeps
         // the lower of the two crossfaded levels at or below it. A frequency that is not
         // positive (or not a number) fails the test on x and reads level 0.
-        const F x = hz / (float) sampleRate * (float) frameSize;
-        const F level = simd::min (simd::log2 (x) + 1.0f, simd::broadcast<F> ((float) (numLevels - 1)));
-        return simd::select (x > 0.5f, level, F {});
+        const float x = hz / (float) sampleRate * (float) frameSize;
+        if (! (x > 0.5f))
+            return 0.0f;
+        return std::min (simd::log2 (x) + 1.0f, (float) (numLevels - 1));
     }
 
     // Reads a finished table at one morph position for any number of phases and levels: the

@@ -75,18 +75,28 @@ VYRN_ALWAYS_INLINE void WavetableOscillator::renderValuesWith (float* left, floa
 
     Wavetable::Reader reader (*table);
     reader.setPosition (position);
-    const auto rate = (float) sampleRate;
+
+    // The level read is log2 (mipFactor x frameSize x increment) + 1, at most the last level;
+    // 0 for a table without levels to choose or before a sample rate is known.
     Warp warp (warpMode, warpAmount);
+    auto levelOffsetOf = [this] (const Warp& w) { return simd::log2 (w.mipFactor * (float) table->frameSize) + 1.0f; };
+    float levelOffset = levelOffsetOf (warp);
+    const auto topLevel = simd::broadcast<F> (table->numLevels >= 2 && sampleRate > 0.0 ? (float) (table->numLevels - 1) : 0.0f);
 
     // Position and warp move only under modulation: their consequences are worked out again
     // only when they do.
+    int sample = 0;
     auto prepareSample = [&] (int i) __attribute__ ((always_inline))
     {
+        sample = i;
         const float previousPosition = position, previousWarpAmount = warpAmount;
         setPosition (positions[i]);
         setWarpAmount (warpAmounts[i]);
         if (warpAmount != previousWarpAmount)
+        {
             warp = Warp (warpMode, warpAmount);
+            levelOffset = levelOffsetOf (warp);
+        }
         if (position != previousPosition && ! silent)
             reader.setPosition (position);
     };
@@ -121,8 +131,10 @@ VYRN_ALWAYS_INLINE void WavetableOscillator::renderValuesWith (float* left, floa
             return F {};
 
         // Where each voice reads: its level pair and the crossfade between them (0 reads
-        // the lower alone), its sample index and the fraction beyond it.
-        const F level = table->getLevelsForFrequencies (warp.mipFactor * (dt * rate), sampleRate);
+        // the lower alone), its sample index and the fraction beyond it. The level is
+        // worked out from each voice's increment in octaves.
+        const F octaves = simd::load<F> (track.incrementOctaves[sample] + first) + levelOffset;
+        const F level = simd::select (octaves > 0.0f, simd::min (octaves, topLevel), F {});
         const I lowLevel = simd::truncate (level);
         const F levelFraction = level - simd::toFloat (lowLevel);
         const auto crossfade = (lowLevel + 1 < table->numLevels) & (levelFraction >= 1.0e-4f);
