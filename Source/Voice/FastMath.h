@@ -23,6 +23,13 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi" // the eight-lane helpers are only ever inlined into AVX2 code
 
+namespace Vyrn
+{
+// The voice works in chunks of at most this many samples: the modulation of a chunk first,
+// then each source over the whole chunk.
+constexpr int maxChunkSize = 64;
+}
+
 namespace Vyrn::simd
 {
 using Float4 = float __attribute__ ((vector_size (16)));

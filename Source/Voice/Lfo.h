@@ -60,28 +60,38 @@ public:
     {
         // At amount 0 the output is 0 whatever the shape: nothing to work out.
         const float value = amount != 0.0f ? getShapeValue() : 0.0f;
-
-        phase += increment;
-        if (phase >= 1.0)
-        {
-            phase -= std::floor (phase);
-            nextRandomSegment();
-        }
-
-        float ramp = 1.0f;
-        if (fadeSamples > 0.0f && fadeCounter < fadeSamples)
-        {
-            ramp = fadeCounter / fadeSamples;
-            fadeCounter += 1.0f;
-        }
-        return value * amount * ramp;
+        advance();
+        return value * amount * nextFadeRamp();
     }
+
+    // n (up to maxChunkSize) samples of getNextSample at once: a sine is worked out for
+    // several samples side by side.
+    void renderChunk (float* samples, int n) noexcept;
 
     int shape = sine;
     float amount = 0.0f;
     bool retrigger = false;
 
 private:
+    void advance() noexcept
+    {
+        phase += increment;
+        if (phase >= 1.0)
+        {
+            phase -= std::floor (phase);
+            nextRandomSegment();
+        }
+    }
+
+    float nextFadeRamp() noexcept
+    {
+        if (! (fadeSamples > 0.0f && fadeCounter < fadeSamples))
+            return 1.0f;
+        const float ramp = fadeCounter / fadeSamples;
+        fadeCounter += 1.0f;
+        return ramp;
+    }
+
     float nextBipolar() noexcept { return 2.0f * random.nextFloat() - 1.0f; }
     void drawRandomValues() noexcept;
     void nextRandomSegment() noexcept;

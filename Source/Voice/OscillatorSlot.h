@@ -31,9 +31,6 @@ public:
     // Note start: the unison phases restart (at 0 or at random, as configured).
     void resetPhases() noexcept;
 
-    // The longest chunk the slots render at once.
-    static constexpr int maxChunkSize = UnisonCore::maxChunkSize;
-
     // Takes sample i of a chunk's modulation from the matrix's sums of that sample.
     void takeModulation (const ModMatrix& modMatrix, int i) noexcept;
 

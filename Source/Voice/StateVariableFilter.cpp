@@ -105,7 +105,7 @@ void StateVariableFilter::processPair (StateVariableFilter& left, StateVariableF
     auto setting = [held] (int i) { return held ? 0 : i; };
 
     // The drive stage depends on nothing but the input: four samples at a time.
-    float drivenLeft[SettingsTrack::capacity], drivenRight[SettingsTrack::capacity];
+    float drivenLeft[maxChunkSize], drivenRight[maxChunkSize];
     int i = 0;
     for (; i + 4 <= n; i += 4)
     {

@@ -30,10 +30,9 @@ public:
     // sample alone hold for the whole chunk.
     struct SettingsTrack
     {
-        static constexpr int capacity = 64;
-        float driveGain[capacity];
-        float driveNormaliser[capacity];
-        float k[capacity], a1[capacity], a2[capacity], a3[capacity];
+        float driveGain[maxChunkSize];
+        float driveNormaliser[maxChunkSize];
+        float k[maxChunkSize], a1[maxChunkSize], a2[maxChunkSize], a3[maxChunkSize];
         int recorded = 0;
     };
 
@@ -62,7 +61,7 @@ public:
         return filter (simd::tanh (driveGain * x) * driveNormaliser, x, coefficients);
     }
 
-    // Filters n (up to the track's capacity) samples of a stereo pair in place, with the
+    // Filters n (up to maxChunkSize) samples of a stereo pair in place, with the
     // settings of each sample from track: the channels share their settings but keep their
     // own states.
     static void processPair (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples,

@@ -37,12 +37,9 @@ public:
         return value;
     }
 
-    // Advances without working out the waveform, for a sample nobody hears; returns 0.
-    float skipSample() noexcept
-    {
-        phase = wrapPhase (phase + increment);
-        return 0.0f;
-    }
+    // n (up to maxChunkSize) samples, each times its gain (0 or more). A sample at gain 0
+    // only advances; a sine is worked out for several samples side by side.
+    void renderChunk (float* samples, const float* gains, int n) noexcept;
 
     int getOctave() const noexcept         { return octave; }
     float getIncrement() const noexcept    { return increment; }

@@ -58,8 +58,6 @@ public:
     bool phaseReset = false;            // written by the voice
     float pitchModSemitones = 0.0f;     // written by the voice every sample
 
-    static constexpr int maxChunkSize = 64;
-
     // The modulation of each sample of a chunk: the pitch in semitones and, while the
     // detune is modulated (otherwise null), the detune.
     struct Modulation

@@ -35,6 +35,13 @@ float midiNoteToHz (float note) noexcept
 }
 }
 
+VyrnVoice::VyrnVoice()
+{
+    static constexpr float off = 0.0f;
+    modSources = { &off, &lfoValues[0], &lfoValues[1], &ampLevel, &filterEnvelopeLevel, &modEnvelopeLevel, &velocity,
+                   &channelPressure, &modWheel, &pitchWheel, &noteValue, &noteRandom };
+}
+
 void VyrnVoice::setParameterState (juce::AudioProcessorValueTreeState* state)
 {
     apvts = state;
@@ -293,24 +300,6 @@ void VyrnVoice::changeNoteLegato (int midiNoteNumber, float newVelocity, bool re
 }
 
 //==============================================================================
-float VyrnVoice::getModSourceValue (int source) const noexcept
-{
-    switch (source)
-    {
-        case ModSource::lfo1:       return lfoValues[0];
-        case ModSource::lfo2:       return lfoValues[1];
-        case ModSource::ampEnv:     return ampLevel;
-        case ModSource::filterEnv:  return filterEnvelopeLevel;
-        case ModSource::modEnv:     return modEnvelopeLevel;
-        case ModSource::velocity:   return velocity;
-        case ModSource::aftertouch: return channelPressure;
-        case ModSource::modWheel:   return modWheel;
-        case ModSource::pitchBend:  return pitchWheel;
-        case ModSource::note:       return noteValue;
-        case ModSource::random:     return noteRandom;
-        default:                    return 0.0f;
-    }
-}
 
 void VyrnVoice::getFilterSettings (float& cutoff, float& resonance, float& drive) noexcept
 {
@@ -365,17 +354,44 @@ void VyrnVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int sta
 
 void VyrnVoice::renderSamples (float* left, float* right, int numSamples) noexcept
 {
-    for (int start = 0; start < numSamples; start += OscillatorSlot::maxChunkSize)
-        renderChunk (left + start, right + start, std::min (numSamples - start, OscillatorSlot::maxChunkSize));
+    for (int start = 0; start < numSamples; start += maxChunkSize)
+        renderChunk (left + start, right + start, std::min (numSamples - start, maxChunkSize));
+}
+
+void VyrnVoice::updateLfoModulation (size_t lfoIndex) noexcept
+{
+    auto& state = lfoStates[lfoIndex];
+    lfos[lfoIndex].amount = std::clamp (state.amount + state.amountMod, 0.0f, 1.0f);
+    if (state.rateMod != state.rateRatioMod)
+    {
+        state.rateRatioMod = state.rateMod;
+        state.rateRatio = fastExp2 (4.0f * state.rateMod);
+    }
+    lfos[lfoIndex].setRate (state.rateHz * state.rateRatio);
 }
 
 void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
 {
     // First the modulation, sample by sample: the sources move and the matrix sums them;
     // every setting they move is kept for its sample.
-    float ampLevels[OscillatorSlot::maxChunkSize], subGains[OscillatorSlot::maxChunkSize], noiseGains[OscillatorSlot::maxChunkSize];
-    float cutoffs[OscillatorSlot::maxChunkSize], resonances[OscillatorSlot::maxChunkSize], drives[OscillatorSlot::maxChunkSize];
+    float ampLevels[maxChunkSize], subGains[maxChunkSize], noiseGains[maxChunkSize];
+    float cutoffs[maxChunkSize], resonances[maxChunkSize], drives[maxChunkSize];
     StateVariableFilter::SettingsTrack filterSettings;
+
+    // An LFO whose amount and rate nothing modulates runs the whole chunk at once.
+    std::array<bool, 2> lfoHeld {};
+    float lfoChunks[2][maxChunkSize];
+    for (size_t l = 0; l < lfos.size(); ++l)
+    {
+        auto& state = lfoStates[l];
+        lfoHeld[l] = state.amountMod == 0.0f && state.rateMod == 0.0f && ! modMatrix.targets (ModDestination::lfo1Amount + (int) l)
+                  && ! modMatrix.targets (ModDestination::lfo1Rate + (int) l);
+        if (lfoHeld[l])
+        {
+            updateLfoModulation (l);
+            lfos[l].renderChunk (lfoChunks[l], n);
+        }
+    }
 
     // Without modulation the slots' and the filter's settings hold for the whole chunk.
     const bool slotsFollow[] { slots[0].followsModulation (modMatrix), slots[1].followsModulation (modMatrix) };
@@ -386,22 +402,14 @@ void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
     {
         // The LFO amount and rate destinations act one sample late.
         for (size_t l = 0; l < lfos.size(); ++l)
-        {
-            auto& state = lfoStates[l];
-            lfos[l].amount = std::clamp (state.amount + state.amountMod, 0.0f, 1.0f);
-            if (state.rateMod != state.rateRatioMod)
-            {
-                state.rateRatioMod = state.rateMod;
-                state.rateRatio = fastExp2 (4.0f * state.rateMod);
-            }
-            lfos[l].setRate (state.rateHz * state.rateRatio);
-        }
+            if (! lfoHeld[l])
+                updateLfoModulation (l);
 
         ampLevel = ampEnvelope.getNextSample();
         filterEnvelopeLevel = filterEnvelope.getNextSample();
         modEnvelopeLevel = modEnvelope.getNextSample();
-        lfoValues[0] = lfos[0].getNextSample();
-        lfoValues[1] = lfos[1].getNextSample();
+        for (size_t l = 0; l < lfos.size(); ++l)
+            lfoValues[l] = lfoHeld[l] ? lfoChunks[l][i] : lfos[l].getNextSample();
 
         modMatrix.sum ([this] (int source) { return getModSourceValue (source); });
 
@@ -443,14 +451,16 @@ void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
     }
 
     // Then the sources, each over the whole chunk.
-    float osc1Left[OscillatorSlot::maxChunkSize], osc1Right[OscillatorSlot::maxChunkSize];
-    float inLeft[OscillatorSlot::maxChunkSize], inRight[OscillatorSlot::maxChunkSize];
+    float osc1Left[maxChunkSize], osc1Right[maxChunkSize];
+    float inLeft[maxChunkSize], inRight[maxChunkSize];
     OscillatorSlot::renderPair (slots[0], osc1Left, osc1Right, slots[1], inLeft, inRight, n);
 
+    float subSamples[maxChunkSize];
+    subOscillator.renderChunk (subSamples, subGains, n);
     for (int i = 0; i < n; ++i)
     {
-        // Sub and noise advance every sample; a silent sub skips its waveform.
-        const float sub = subGains[i] > 0.0f ? subOscillator.getNextSample() * subGains[i] : subOscillator.skipSample();
+        // Sub and noise advance every sample.
+        const float sub = subSamples[i];
         const float noise = noiseGenerator.getNextSample() * noiseGains[i];
 
         const float osc2Left = inLeft[i], osc2Right = inRight[i];

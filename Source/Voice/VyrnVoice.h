@@ -26,7 +26,7 @@ class WavetableBank;
 class VyrnVoice : public juce::SynthesiserVoice
 {
 public:
-    VyrnVoice() = default;
+    VyrnVoice();
 
     // Resolves every parameter once; the audio thread then reads atomics only.
     void setParameterState (juce::AudioProcessorValueTreeState* state);
@@ -81,7 +81,7 @@ private:
     void updateGlideParameters();
     void updatePitch();
     void advanceGlide (int numSamples);
-    float getModSourceValue (int source) const noexcept;
+    float getModSourceValue (int source) const noexcept { return *modSources[(size_t) source]; }
     // The filter's cut-off, resonance and drive with this sample's modulation.
     void getFilterSettings (float& cutoff, float& resonance, float& drive) noexcept;
     void updateFilters() noexcept;
@@ -89,6 +89,8 @@ private:
     // pointer for a one-channel buffer).
     void renderSamples (float* left, float* right, int numSamples) noexcept;
     void renderChunk (float* left, float* right, int numSamples) noexcept;
+    // An LFO's amount and rate with the modulation of the sample before.
+    void updateLfoModulation (size_t lfoIndex) noexcept;
 
     juce::AudioProcessorValueTreeState* apvts = nullptr;
     ParameterValues params;
@@ -113,6 +115,9 @@ private:
     float pitchWheel = 0.0f;
     float noteValue = 0.5f;
     float noteRandom = 0.0f;
+
+    // Where each modulation source's value lives, by source index ("Off" reads a constant 0).
+    std::array<const float*, ModSource::count> modSources {};
     juce::Random random;
     std::optional<juce::int64> fixedSeed;
 
