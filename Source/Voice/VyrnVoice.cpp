@@ -374,9 +374,15 @@ void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
 {
     // First the modulation, sample by sample: the sources move and the matrix sums them;
     // every setting they move is kept for its sample.
-    float ampLevels[maxChunkSize], subGains[maxChunkSize], noiseGains[maxChunkSize];
+    float subGains[maxChunkSize], noiseGains[maxChunkSize];
     float cutoffs[maxChunkSize], resonances[maxChunkSize], drives[maxChunkSize];
     StateVariableFilter::SettingsTrack filterSettings;
+
+    // The envelopes run the whole chunk at once: nothing modulates them.
+    float ampLevels[maxChunkSize], filterEnvelopeLevels[maxChunkSize], modEnvelopeLevels[maxChunkSize];
+    ampEnvelope.renderChunk (ampLevels, n);
+    filterEnvelope.renderChunk (filterEnvelopeLevels, n);
+    modEnvelope.renderChunk (modEnvelopeLevels, n);
 
     // An LFO whose amount and rate nothing modulates runs the whole chunk at once.
     std::array<bool, 2> lfoHeld {};
@@ -405,9 +411,9 @@ void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
             if (! lfoHeld[l])
                 updateLfoModulation (l);
 
-        ampLevel = ampEnvelope.getNextSample();
-        filterEnvelopeLevel = filterEnvelope.getNextSample();
-        modEnvelopeLevel = modEnvelope.getNextSample();
+        ampLevel = ampLevels[i];
+        filterEnvelopeLevel = filterEnvelopeLevels[i];
+        modEnvelopeLevel = modEnvelopeLevels[i];
         for (size_t l = 0; l < lfos.size(); ++l)
             lfoValues[l] = lfoHeld[l] ? lfoChunks[l][i] : lfos[l].getNextSample();
 
@@ -427,7 +433,6 @@ void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
             if (i == 0 || slotsFollow[s])
                 slots[s].takeModulation (modMatrix, i);
 
-        ampLevels[i] = ampLevel;
         subGains[i] = std::max (subLevel + modMatrix.get (ModDestination::subLevel), 0.0f);
         noiseGains[i] = std::max (noiseLevel + modMatrix.get (ModDestination::noiseLevel), 0.0f);
 
