@@ -58,9 +58,8 @@ void SubtractiveOscillator::renderValues (float* left, float* right, int n, cons
         renderValuesWith<simd::Float4> (left, right, n, track, pulseWidths, silent);
 }
 
-VYRN_TARGET_AVX2 void SubtractiveOscillator::renderValuesAvx2 (float* left, float* right, int n,
-                                                                                const PhaseTrack& track,
-                                                                                const float* pulseWidths, bool silent) noexcept
+VYRN_TARGET_AVX2 void SubtractiveOscillator::renderValuesAvx2 (float* left, float* right, int n, const PhaseTrack& track,
+                                                                const float* pulseWidths, bool silent) noexcept
 {
     renderValuesWith<simd::Float8> (left, right, n, track, pulseWidths, silent);
 }

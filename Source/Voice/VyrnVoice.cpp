@@ -300,7 +300,6 @@ void VyrnVoice::changeNoteLegato (int midiNoteNumber, float newVelocity, bool re
 }
 
 //==============================================================================
-
 void VyrnVoice::getFilterSettings (float& cutoff, float& resonance, float& drive) noexcept
 {
     // 2^x through the table only when its argument moves: most patches hold the cut-off.
@@ -372,13 +371,9 @@ void VyrnVoice::updateLfoModulation (size_t lfoIndex) noexcept
 
 void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
 {
-    // First the modulation, sample by sample: the sources move and the matrix sums them;
-    // every setting they move is kept for its sample.
-    float subGains[maxChunkSize], noiseGains[maxChunkSize];
-    float cutoffs[maxChunkSize], resonances[maxChunkSize], drives[maxChunkSize];
-    StateVariableFilter::SettingsTrack filterSettings;
-
-    // The envelopes run the whole chunk at once: nothing modulates them.
+    // First the modulation sources and the matrix's sums, sample by sample; every setting
+    // they move is kept for its sample. The envelopes run the whole chunk at once: nothing
+    // modulates them.
     float ampLevels[maxChunkSize], filterEnvelopeLevels[maxChunkSize], modEnvelopeLevels[maxChunkSize];
     ampEnvelope.renderChunk (ampLevels, n);
     filterEnvelope.renderChunk (filterEnvelopeLevels, n);
@@ -403,6 +398,9 @@ void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
     const bool slotsFollow[] { slots[0].followsModulation (modMatrix), slots[1].followsModulation (modMatrix) };
     const bool filterModulated = filterEnvAmount != 0.0f || modMatrix.targets (ModDestination::filterCutoff)
                               || modMatrix.targets (ModDestination::filterResonance) || modMatrix.targets (ModDestination::filterDrive);
+    float cutoffs[maxChunkSize], resonances[maxChunkSize], drives[maxChunkSize];
+    StateVariableFilter::SettingsTrack filterSettings;
+    float subGains[maxChunkSize], noiseGains[maxChunkSize];
 
     for (int i = 0; i < n; ++i)
     {

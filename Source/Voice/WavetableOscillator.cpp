@@ -216,10 +216,8 @@ void WavetableOscillator::process (float& left, float& right) noexcept
     renderValues (&left, &right, 1, track, &position, &warpAmount, false);
 }
 
-VYRN_TARGET_AVX2 void WavetableOscillator::renderValuesAvx2 (float* left, float* right, int n,
-                                                                              const PhaseTrack& track,
-                                                                              const float* positions,
-                                                                              const float* warpAmounts, bool silent) noexcept
+VYRN_TARGET_AVX2 void WavetableOscillator::renderValuesAvx2 (float* left, float* right, int n, const PhaseTrack& track,
+                                                              const float* positions, const float* warpAmounts, bool silent) noexcept
 {
     renderValuesWith<simd::Float8> (left, right, n, track, positions, warpAmounts, silent);
 }
