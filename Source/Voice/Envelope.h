@@ -76,13 +76,6 @@ public:
         return 0.0f;
     }
 
-    // n samples of getNextSample at once.
-    void renderChunk (float* samples, int n) noexcept
-    {
-        for (int i = 0; i < n; ++i)
-            samples[i] = getNextSample();
-    }
-
     Stage getStage() const noexcept  { return stage; }
     bool isActive() const noexcept   { return stage != Stage::idle; }
     float getOutput() const noexcept { return output; }

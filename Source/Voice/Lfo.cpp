@@ -58,14 +58,9 @@ void Lfo::noteOn() noexcept
     fadeCounter = 0.0f;
 }
 
-void Lfo::renderChunk (float* samples, int n) noexcept
+void Lfo::renderSineChunk (float* samples, int n) noexcept
 {
-    if (shape != sine || amount == 0.0f)
-    {
-        for (int i = 0; i < n; ++i)
-            samples[i] = getNextSample();
-        return;
-    }
+    jassert (shape == sine);
 
     float phases[maxChunkSize], ramps[maxChunkSize];
     for (int i = 0; i < n; ++i)

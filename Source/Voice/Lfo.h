@@ -64,9 +64,9 @@ public:
         return value * amount * nextFadeRamp();
     }
 
-    // n (up to maxChunkSize) samples of getNextSample at once: a sine is worked out for
-    // several samples side by side.
-    void renderChunk (float* samples, int n) noexcept;
+    // n (up to maxChunkSize) samples of getNextSample of the sine shape at once, worked out
+    // side by side.
+    void renderSineChunk (float* samples, int n) noexcept;
 
     int shape = sine;
     float amount = 0.0f;

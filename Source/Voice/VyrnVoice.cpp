@@ -372,26 +372,34 @@ void VyrnVoice::updateLfoModulation (size_t lfoIndex) noexcept
 void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
 {
     // First the modulation sources and the matrix's sums, sample by sample; every setting
-    // they move is kept for its sample. The envelopes run the whole chunk at once: nothing
-    // modulates them.
+    // they move is kept for its sample. Nothing modulates the envelopes, nor an LFO whose
+    // amount and rate no slot aims at: they run through the whole chunk first, a sine LFO
+    // with its values worked out side by side.
     float ampLevels[maxChunkSize], filterEnvelopeLevels[maxChunkSize], modEnvelopeLevels[maxChunkSize];
-    ampEnvelope.renderChunk (ampLevels, n);
-    filterEnvelope.renderChunk (filterEnvelopeLevels, n);
-    modEnvelope.renderChunk (modEnvelopeLevels, n);
-
-    // An LFO whose amount and rate nothing modulates runs the whole chunk at once.
-    std::array<bool, 2> lfoHeld {};
+    std::array<bool, 2> lfoHeld {}, lfoStepped {};
     float lfoChunks[2][maxChunkSize];
     for (size_t l = 0; l < lfos.size(); ++l)
     {
         auto& state = lfoStates[l];
         lfoHeld[l] = state.amountMod == 0.0f && state.rateMod == 0.0f && ! modMatrix.targets (ModDestination::lfo1Amount + (int) l)
                   && ! modMatrix.targets (ModDestination::lfo1Rate + (int) l);
-        if (lfoHeld[l])
-        {
-            updateLfoModulation (l);
-            lfos[l].renderChunk (lfoChunks[l], n);
-        }
+        if (! lfoHeld[l])
+            continue;
+
+        updateLfoModulation (l);
+        lfoStepped[l] = lfos[l].shape != Lfo::sine || lfos[l].amount == 0.0f;
+        if (! lfoStepped[l])
+            lfos[l].renderSineChunk (lfoChunks[l], n);
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        ampLevels[i] = ampEnvelope.getNextSample();
+        filterEnvelopeLevels[i] = filterEnvelope.getNextSample();
+        modEnvelopeLevels[i] = modEnvelope.getNextSample();
+        for (size_t l = 0; l < lfos.size(); ++l)
+            if (lfoStepped[l])
+                lfoChunks[l][i] = lfos[l].getNextSample();
     }
 
     // Without modulation the slots' and the filter's settings hold for the whole chunk.
