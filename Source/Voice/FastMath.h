@@ -129,6 +129,32 @@ template <typename I> VYRN_ALWAYS_INLINE I laneIndices (int first) noexcept
         return Int8 { 0, 1, 2, 3, 4, 5, 6, 7 } + first;
 }
 
+// The sum of each of lanesOf<F> vectors, lane j of the result holding that of vectors[j].
+template <typename F> VYRN_ALWAYS_INLINE F sumEachOf (const F* vectors) noexcept
+{
+    auto pairSums = [] (F a, F b) __attribute__ ((always_inline))
+    {
+        if constexpr (sizeof (F) == sizeof (Float8))
+            return __builtin_shufflevector (a, b, 0, 8, 2, 10, 4, 12, 6, 14) + __builtin_shufflevector (a, b, 1, 9, 3, 11, 5, 13, 7, 15);
+        else
+            return __builtin_shufflevector (a, b, 0, 4, 2, 6) + __builtin_shufflevector (a, b, 1, 5, 3, 7);
+    };
+
+    if constexpr (sizeof (F) == sizeof (Float8))
+    {
+        const F t01 = pairSums (vectors[0], vectors[1]), t23 = pairSums (vectors[2], vectors[3]);
+        const F t45 = pairSums (vectors[4], vectors[5]), t67 = pairSums (vectors[6], vectors[7]);
+        const F u0123 = __builtin_shufflevector (t01, t23, 0, 1, 8, 9, 4, 5, 12, 13) + __builtin_shufflevector (t01, t23, 2, 3, 10, 11, 6, 7, 14, 15);
+        const F u4567 = __builtin_shufflevector (t45, t67, 0, 1, 8, 9, 4, 5, 12, 13) + __builtin_shufflevector (t45, t67, 2, 3, 10, 11, 6, 7, 14, 15);
+        return __builtin_shufflevector (u0123, u4567, 0, 1, 2, 3, 8, 9, 10, 11) + __builtin_shufflevector (u0123, u4567, 4, 5, 6, 7, 12, 13, 14, 15);
+    }
+    else
+    {
+        const F t01 = pairSums (vectors[0], vectors[1]), t23 = pairSums (vectors[2], vectors[3]);
+        return __builtin_shufflevector (t01, t23, 0, 1, 4, 5) + __builtin_shufflevector (t01, t23, 2, 3, 6, 7);
+    }
+}
+
 // Whether every lane of a mask is set, or any.
 template <typename I> VYRN_ALWAYS_INLINE bool allOf (I mask) noexcept
 {

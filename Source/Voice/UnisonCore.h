@@ -121,6 +121,9 @@ protected:
             active[g] = simd::laneIndices<I> (first) < numVoices;
         }
 
+        // Each sample's voices are summed across the lanes for as many samples at once.
+        F sumsLeft[maxVoices], sumsRight[maxVoices];
+        int pending = 0;
         for (int i = 0; i < n; ++i)
         {
             prepareSample (i);
@@ -134,8 +137,21 @@ protected:
                 sumLeft += value * gainsLeft[g];
                 sumRight += value * gainsRight[g];
             }
-            left[i] = simd::sumOfLanes (sumLeft);
-            right[i] = simd::sumOfLanes (sumRight);
+
+            sumsLeft[pending] = sumLeft;
+            sumsRight[pending] = sumRight;
+            if (++pending == lanes)
+            {
+                simd::store (left + i + 1 - lanes, simd::sumEachOf (sumsLeft));
+                simd::store (right + i + 1 - lanes, simd::sumEachOf (sumsRight));
+                pending = 0;
+            }
+        }
+
+        for (int k = 0; k < pending; ++k)
+        {
+            left[n - pending + k] = simd::sumOfLanes (sumsLeft[k]);
+            right[n - pending + k] = simd::sumOfLanes (sumsRight[k]);
         }
     }
 
