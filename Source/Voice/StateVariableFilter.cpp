@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+// The vector helpers are always inlined into their AVX2 or SSE2 caller.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace Vyrn
 {
 void StateVariableFilter::prepare (double newSampleRate) noexcept
@@ -98,28 +101,44 @@ void StateVariableFilter::recordSettings (SettingsTrack& track, const float* cut
     setCutoffAndResonance (cutoffs[n - 1], resonances[n - 1]);
 }
 
-void StateVariableFilter::processPair (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples,
-                                       float* rightSamples, int n, const SettingsTrack& track) noexcept
+template <typename F>
+VYRN_ALWAYS_INLINE void StateVariableFilter::driveChunk (const float* samples, float* driven, int n, const SettingsTrack& track) noexcept
 {
     const bool held = track.recorded == 1;
-    auto setting = [held] (int i) { return held ? 0 : i; };
-
-    // The drive stage depends on nothing but the input: four samples at a time.
-    float drivenLeft[maxChunkSize], drivenRight[maxChunkSize];
+    constexpr int lanes = simd::lanesOf<F>;
     int i = 0;
-    for (; i + 4 <= n; i += 4)
+    for (; i + lanes <= n; i += lanes)
     {
-        using simd::Float4;
-        const auto gain = held ? simd::broadcast<Float4> (track.driveGain[0]) : simd::load<Float4> (track.driveGain + i);
-        const auto normaliser = held ? simd::broadcast<Float4> (track.driveNormaliser[0]) : simd::load<Float4> (track.driveNormaliser + i);
-        simd::store (drivenLeft + i, simd::tanh (gain * simd::load<Float4> (leftSamples + i)) * normaliser);
-        simd::store (drivenRight + i, simd::tanh (gain * simd::load<Float4> (rightSamples + i)) * normaliser);
+        const auto gain = held ? simd::broadcast<F> (track.driveGain[0]) : simd::load<F> (track.driveGain + i);
+        const auto normaliser = held ? simd::broadcast<F> (track.driveNormaliser[0]) : simd::load<F> (track.driveNormaliser + i);
+        simd::store (driven + i, simd::tanh (gain * simd::load<F> (samples + i)) * normaliser);
     }
     for (; i < n; ++i)
     {
-        const int s = setting (i);
-        drivenLeft[i] = simd::tanh (track.driveGain[s] * leftSamples[i]) * track.driveNormaliser[s];
-        drivenRight[i] = simd::tanh (track.driveGain[s] * rightSamples[i]) * track.driveNormaliser[s];
+        const int s = held ? 0 : i;
+        driven[i] = simd::tanh (track.driveGain[s] * samples[i]) * track.driveNormaliser[s];
+    }
+}
+
+VYRN_TARGET_AVX2 void StateVariableFilter::driveChunkAvx2 (const float* samples, float* driven, int n, const SettingsTrack& track) noexcept
+{
+    driveChunk<simd::Float8> (samples, driven, n, track);
+}
+
+void StateVariableFilter::processPair (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples,
+                                       float* rightSamples, int n, const SettingsTrack& track) noexcept
+{
+    // The drive stage depends on nothing but the input: several samples at a time.
+    float drivenLeft[maxChunkSize], drivenRight[maxChunkSize];
+    if (simd::useAvx2())
+    {
+        driveChunkAvx2 (leftSamples, drivenLeft, n, track);
+        driveChunkAvx2 (rightSamples, drivenRight, n, track);
+    }
+    else
+    {
+        driveChunk<simd::Float4> (leftSamples, drivenLeft, n, track);
+        driveChunk<simd::Float4> (rightSamples, drivenRight, n, track);
     }
 
     switch (left.type)

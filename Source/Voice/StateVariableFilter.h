@@ -141,6 +141,12 @@ private:
         return filter<filterType> (u, x, ic1eq, ic2eq, ic1eqStage2, ic2eqStage2, c);
     }
 
+    // The drive stage of n samples of one channel, tanh (gain x) x normaliser with each
+    // sample's settings, for lanesOf<F> samples at a time.
+    template <typename F>
+    static void driveChunk (const float* samples, float* driven, int n, const SettingsTrack& track) noexcept;
+    static void driveChunkAvx2 (const float* samples, float* driven, int n, const SettingsTrack& track) noexcept;
+
     template <int filterType>
     static void processPairAs (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples, float* rightSamples,
                                const float* drivenLeft, const float* drivenRight, int n, const SettingsTrack& track) noexcept;
