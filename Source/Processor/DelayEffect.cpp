@@ -66,41 +66,58 @@ void DelayEffect::process (juce::AudioBuffer<float>& buffer)
             && feedback <= EffectDsp::silenceThreshold))
         return;
 
-    const EffectDsp::StereoChannels channels (buffer);
+    using namespace EffectDsp;
+    const StereoChannels channels (buffer);
+    float* const left = bufferLeft.data();
+    float* const right = bufferRight.data();
+    Smoother timeLeft (timeSmoothedLeft, timeTargetLeft, timeCoeff);
+    Smoother timeRight (timeSmoothedRight, timeTargetRight, timeCoeff);
+    Smoother wetShare (mixSmoothed, mix, mixCoeff);
+    // Locals, so the loop need not reload them after every store to the lines.
+    float toneLeft = toneStateLeft, toneRight = toneStateRight;
+    float highpassLeft = highpassStateLeft, highpassRight = highpassStateRight;
+    int w = writeIndex;
 
     for (int i = 0; i < buffer.getNumSamples(); ++i)
     {
-        EffectDsp::smooth (timeSmoothedLeft, timeTargetLeft, timeCoeff);
-        EffectDsp::smooth (timeSmoothedRight, timeTargetRight, timeCoeff);
+        const float delayLeft = timeLeft.next(), delayRight = timeRight.next();
 
         const float xL = channels.left[i], xR = channels.right[i];
         // Read before this sample is written, so the shortest delay is one full sample.
-        const float dL = readInterpolated (bufferLeft, timeSmoothedLeft);
-        const float dR = readInterpolated (bufferRight, timeSmoothedRight);
+        const float dL = readLinear (left, bufferSize, w, delayLeft);
+        const float dR = readLinear (right, bufferSize, w, delayRight);
 
-        EffectDsp::smooth (toneStateLeft, dL, toneCoeff);
-        EffectDsp::smooth (toneStateRight, dR, toneCoeff);
-        EffectDsp::smooth (highpassStateLeft, toneStateLeft, highpassCoeff);
-        EffectDsp::smooth (highpassStateRight, toneStateRight, highpassCoeff);
-        const float fbL = std::tanh ((toneStateLeft - highpassStateLeft) * feedback);
-        const float fbR = std::tanh ((toneStateRight - highpassStateRight) * feedback);
+        smooth (toneLeft, dL, toneCoeff);
+        smooth (toneRight, dR, toneCoeff);
+        smooth (highpassLeft, toneLeft, highpassCoeff);
+        smooth (highpassRight, toneRight, highpassCoeff);
+        alignas (16) float saturated[4];
+        _mm_store_ps (saturated, fastTanh (_mm_setr_ps ((toneLeft - highpassLeft) * feedback, (toneRight - highpassRight) * feedback, 0.0f, 0.0f)));
+        const float fbL = saturated[0], fbR = saturated[1];
 
         if (pingPong)
         {
             // The input enters the left line only; every repeat crosses to the other side.
-            bufferLeft[(size_t) writeIndex] = (xL + xR) * 0.5f + fbR;
-            bufferRight[(size_t) writeIndex] = fbL;
+            left[w] = (xL + xR) * 0.5f + fbR;
+            right[w] = fbL;
         }
         else
         {
-            bufferLeft[(size_t) writeIndex] = xL + fbL;
-            bufferRight[(size_t) writeIndex] = xR + fbR;
+            left[w] = xL + fbL;
+            right[w] = xR + fbR;
         }
 
-        EffectDsp::smooth (mixSmoothed, mix, mixCoeff);
-        channels.write (i, (1.0f - mixSmoothed) * xL + mixSmoothed * dL, (1.0f - mixSmoothed) * xR + mixSmoothed * dR);
+        const float m = wetShare.next();
+        channels.write (i, (1.0f - m) * xL + m * dL, (1.0f - m) * xR + m * dR);
 
-        writeIndex = (writeIndex + 1) % bufferSize;
+        if (++w >= bufferSize)
+            w = 0;
     }
+
+    toneStateLeft = toneLeft;
+    toneStateRight = toneRight;
+    highpassStateLeft = highpassLeft;
+    highpassStateRight = highpassRight;
+    writeIndex = w;
 }
 }

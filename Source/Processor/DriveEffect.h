@@ -1,9 +1,9 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
-#include <juce_dsp/juce_dsp.h>
+#include "EffectDsp.h"
+#include "StereoOversampler.h"
 
-#include <memory>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 namespace Vyrn
 {
@@ -25,6 +25,7 @@ public:
 
     // The curve of the current type and amount, before tone, output and mix.
     float shape (float x) const noexcept;
+    EffectDsp::Lanes shape (EffectDsp::Lanes x) const noexcept;
 
     void setType (int newType) noexcept           { type = juce::jlimit (0, 3, newType); }
     void setAmount (float x) noexcept             { amount = juce::jlimit (0.0f, 1.0f, x); }
@@ -44,10 +45,12 @@ public:
     float toneCoeff = 0.01f;
 
 private:
-    void processChunk (juce::dsp::AudioBlock<float> block, bool isMono);
+    // right is null for a one-channel buffer.
+    void processChunk (float* left, float* right, int numSamples);
 
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
-    // The oversampler's buffers hold this many input samples; longer blocks go through in chunks.
-    int preparedBlockSize = 0;
+    // Holds blocks of its maximum size; longer blocks go through in chunks. Unprepared until
+    // the first prepare at a usable rate.
+    StereoOversampler oversampler;
+    bool prepared = false;
 };
 }
