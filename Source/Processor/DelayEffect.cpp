@@ -23,6 +23,7 @@ void DelayEffect::prepare (double newSampleRate)
     mixSmoothed = mix;
     highpassCoeff = EffectDsp::cutoffCoefficient (fs, 120.0f);
 
+    toneOfCoefficient = std::numeric_limits<float>::quiet_NaN();
     updateToneCoefficient (0.0f);
     setTimeLeftMs (250.0f);
     setTimeRightMs (250.0f);
@@ -44,10 +45,13 @@ void DelayEffect::reset()
 
 void DelayEffect::updateToneCoefficient (float tone) noexcept
 {
-    if (! EffectDsp::isUsableSampleRate (sampleRate))
+    // The processor calls this every block; the coefficient changes only with the tone.
+    const float clamped = juce::jlimit (-1.0f, 1.0f, tone);
+    if (! EffectDsp::isUsableSampleRate (sampleRate) || clamped == toneOfCoefficient)
         return;
 
-    const float hz = 1000.0f * std::exp2 (std::log2 (16.0f) * (juce::jlimit (-1.0f, 1.0f, tone) + 1.0f) * 0.5f);
+    toneOfCoefficient = clamped;
+    const float hz = 1000.0f * std::exp2 (std::log2 (16.0f) * (clamped + 1.0f) * 0.5f);
     toneCoeff = EffectDsp::cutoffCoefficient ((float) sampleRate, hz);
 }
 

@@ -372,7 +372,12 @@ void ReverbEffect::updateCombParameters() noexcept
     const float fb = 0.7f + 0.28f * size;
     const float combFeedback = fb < 0.0f ? 0.0f : juce::jmin (fb, 1.0f);
     const float combDamping = juce::jlimit (0.0f, 0.99f, 0.4f * damping);
+    // The processor calls this every block; the combs change only when the values do.
+    if (combFeedback == appliedCombFeedback && combDamping == appliedCombDamping)
+        return;
 
+    appliedCombFeedback = combFeedback;
+    appliedCombDamping = combDamping;
     for (auto* combs : { &combsLeft, &combsRight })
         for (auto& comb : *combs)
         {

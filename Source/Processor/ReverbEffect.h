@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace Vyrn
@@ -119,6 +120,10 @@ public:
     int predelayBufferSize = 0;
 
 private:
+    // What updateCombParameters last gave every comb; NaN until it first runs.
+    float appliedCombFeedback = std::numeric_limits<float>::quiet_NaN();
+    float appliedCombDamping = std::numeric_limits<float>::quiet_NaN();
+
     void clampPredelay (int samples) noexcept { predelaySamples = juce::jlimit (0, juce::jmax (0, predelayBufferSize - 1), samples); }
 };
 }

@@ -222,7 +222,13 @@ void VYRNAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     buffer.clear();
 
     updateHostTempo();
-    synth.setHostBpm (hostBpm.load (std::memory_order_relaxed));
+    // Handing the tempo to the voices walks all sixteen of them under the synthesiser's lock,
+    // so it happens only when the tempo moves.
+    if (const float bpm = hostBpm.load (std::memory_order_relaxed); bpm != voicesBpm)
+    {
+        synth.setHostBpm (bpm);
+        voicesBpm = bpm;
+    }
     synth.renderNextBlock (buffer, midi, 0, numSamples);
     activeVoiceCount.store (synth.countActiveVoices(), std::memory_order_relaxed);
 
@@ -317,7 +323,8 @@ void VYRNAudioProcessor::applyMasterGainAndPan (juce::AudioBuffer<float>& buffer
     const float basePan = juce::jlimit (-1.0f, 1.0f, params.get (ParamIndex::master_pan));
 
     float volumeMod = 0.0f, panMod = 0.0f;
-    synth.getMasterModulation (volumeMod, panMod);
+    if (activeVoiceCount.load (std::memory_order_relaxed) > 0)
+        synth.getMasterModulation (volumeMod, panMod);
     // Eight slots can sum well past full scale; the matrix's contribution is one unit at most.
     setTargetIfChanged (volumeModSmoother, juce::jlimit (-1.0f, 1.0f, volumeMod));
     setTargetIfChanged (panModSmoother, panMod);
@@ -329,16 +336,22 @@ void VYRNAudioProcessor::applyMasterGainAndPan (juce::AudioBuffer<float>& buffer
     auto* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
     float maxLeft = 0.0f, maxRight = 0.0f;
 
-    float leftGain = 0.0f, rightGain = 0.0f;
+    auto& gains = masterGains;
     auto updateGains = [&] (float v, float p)
     {
+        // Settled smoothers and unchanged parameters give the gains of the last block again.
+        if (v == gains.volumeMod && p == gains.panMod && baseDb == gains.baseDb && basePan == gains.basePan)
+            return;
+
+        gains = { v, p, baseDb, basePan };
         const float gain = masterGain (v * 24.0f + baseDb);
         const float angle = (juce::jlimit (-1.0f, 1.0f, p + basePan) + 1.0f) * juce::MathConstants<float>::pi * 0.25f;
-        leftGain = std::cos (angle) * gain;
-        rightGain = std::sin (angle) * gain;
+        gains.left = std::cos (angle) * gain;
+        gains.right = std::sin (angle) * gain;
     };
 
     const int numSamples = buffer.getNumSamples();
+    float leftGain = gains.left, rightGain = gains.right;
     bool ramping = true;
     for (int i = 0; i < numSamples; ++i)
     {
@@ -347,6 +360,8 @@ void VYRNAudioProcessor::applyMasterGainAndPan (juce::AudioBuffer<float>& buffer
         {
             ramping = volumeModSmoother.isSmoothing() || panModSmoother.isSmoothing();
             updateGains (volumeModSmoother.getNextValue(), panModSmoother.getNextValue());
+            leftGain = gains.left;
+            rightGain = gains.right;
         }
 
         left[i] *= leftGain;
