@@ -10,6 +10,9 @@ void DriveEffect::prepare (double newSampleRate, int maximumBlockSize)
         return;
 
     oversampler.prepare (maximumBlockSize);
+    const auto scratchSize = (size_t) EffectDsp::roundUpToLanes (2 * oversampler.getMaximumBlockSize());
+    for (auto* scratch : { &shaped[0], &shaped[1], &toneStates[0], &toneStates[1], &mixes })
+        scratch->assign (scratchSize, 0.0f);
 
     const float oversampledRate = 2.0f * (float) sampleRate;
     toneCoeff = EffectDsp::cutoffCoefficient (oversampledRate, 1000.0f);
@@ -25,12 +28,8 @@ void DriveEffect::reset()
     oversampler.reset();
 }
 
-float DriveEffect::shape (float x) const noexcept
-{
-    return _mm_cvtss_f32 (shape (_mm_set1_ps (x)));
-}
-
-EffectDsp::Lanes DriveEffect::shape (EffectDsp::Lanes x) const noexcept
+// Inline, so that the block loop below keeps its constants in registers.
+inline EffectDsp::Lanes DriveEffect::shape (EffectDsp::Lanes x) const noexcept
 {
     using namespace EffectDsp;
     const float gain = 1.0f + 9.0f * amount;
@@ -66,6 +65,11 @@ EffectDsp::Lanes DriveEffect::shape (EffectDsp::Lanes x) const noexcept
     return _mm_div_ps (y, _mm_set1_ps (std::sqrt (gain)));
 }
 
+float DriveEffect::shape (float x) const noexcept
+{
+    return _mm_cvtss_f32 (shape (_mm_set1_ps (x)));
+}
+
 void DriveEffect::process (juce::AudioBuffer<float>& buffer)
 {
     if (! prepared || buffer.getNumChannels() == 0
@@ -83,44 +87,62 @@ void DriveEffect::process (juce::AudioBuffer<float>& buffer)
 
 void DriveEffect::processChunk (float* left, float* right, int numSamples)
 {
-    const float lowGain = 1.0f - 0.5f * tone;
-    const float highGain = 1.0f + 0.5f * tone;
+    using namespace EffectDsp;
     const bool isMono = right == nullptr;
-
+    const int numChannels = isMono ? 1 : 2;
     oversampler.processUp (left, isMono ? left : right, numSamples);
-    float* a = oversampler.getChannel (0);
-    float* b = isMono ? a : oversampler.getChannel (1);
     const int numOversampled = 2 * numSamples;
 
-    EffectDsp::Smoother wetShare (mixSmoothed, mix, mixCoeff);
-    float toneLeft = toneStateLeft, toneRight = toneStateRight;
-
-    // The curve four samples at a time, then the tone filters and the mix sample by sample.
-    for (int start = 0; start < numOversampled; start += 4)
+    // The curve, four samples at a time.
+    for (int ch = 0; ch < numChannels; ++ch)
     {
-        const int count = juce::jmin (4, numOversampled - start);
-        alignas (16) float xL[4] {}, xR[4] {}, sL[4], sR[4];
-        std::copy (a + start, a + start + count, xL);
-        std::copy (b + start, b + start + count, xR);
-        _mm_store_ps (sL, shape (_mm_load_ps (xL)));
-        _mm_store_ps (sR, isMono ? _mm_load_ps (sL) : shape (_mm_load_ps (xR)));
+        const float* x = oversampler.getChannel (ch);
+        float* s = shaped[(size_t) ch].data();
+        for (int i = 0; i < numOversampled; i += 4)
+            _mm_storeu_ps (s + i, shape (_mm_loadu_ps (x + i)));
+    }
 
-        for (int k = 0; k < count; ++k)
+    // The tone filters and the smoothed mix, the only steps that go sample by sample. With
+    // one channel both tone states follow the same shaped samples.
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        const float* s = shaped[(size_t) ch].data();
+        float* states = toneStates[(size_t) ch].data();
+        float state = ch == 0 ? toneStateLeft : toneStateRight;
+        for (int i = 0; i < numOversampled; ++i)
         {
-            EffectDsp::smooth (toneLeft, sL[k], toneCoeff);
-            EffectDsp::smooth (toneRight, sR[k], toneCoeff);
-            const float m = wetShare.next();
+            smooth (state, s[i], toneCoeff);
+            states[i] = state;
+        }
+        (ch == 0 ? toneStateLeft : toneStateRight) = state;
+    }
+    if (isMono)
+        toneStateRight = toneStateLeft;
 
-            const float wetL = (lowGain * toneLeft + highGain * (sL[k] - toneLeft)) * output;
-            const float wetR = (lowGain * toneRight + highGain * (sR[k] - toneRight)) * output;
-            a[start + k] = (1.0f - m) * xL[k] + m * wetL;
-            if (! isMono)
-                b[start + k] = (1.0f - m) * xR[k] + m * wetR;
+    {
+        Smoother wetShare (mixSmoothed, mix, mixCoeff);
+        for (int i = 0; i < numOversampled; ++i)
+            mixes[(size_t) i] = wetShare.next();
+    }
+
+    // The tone tilt, output gain and mix, four samples at a time.
+    const auto lowGain = _mm_set1_ps (1.0f - 0.5f * tone);
+    const auto highGain = _mm_set1_ps (1.0f + 0.5f * tone);
+    const auto gain = _mm_set1_ps (output);
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        float* x = oversampler.getChannel (ch);
+        const float* s = shaped[(size_t) ch].data();
+        const float* states = toneStates[(size_t) ch].data();
+        for (int i = 0; i < numOversampled; i += 4)
+        {
+            const auto state = _mm_loadu_ps (states + i);
+            const auto wet = _mm_mul_ps (_mm_add_ps (_mm_mul_ps (lowGain, state), _mm_mul_ps (highGain, _mm_sub_ps (_mm_loadu_ps (s + i), state))), gain);
+            const auto m = _mm_loadu_ps (mixes.data() + i);
+            _mm_storeu_ps (x + i, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (_mm_set1_ps (1.0f), m), _mm_loadu_ps (x + i)), _mm_mul_ps (m, wet)));
         }
     }
 
-    toneStateLeft = toneLeft;
-    toneStateRight = toneRight;
     oversampler.processDown (left, right, numSamples);
 }
 }

@@ -5,6 +5,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
+#include <vector>
+
 namespace Vyrn
 {
 // Global drive stage: waveshaper at twice the sample rate, tilt tone, output and mix.
@@ -25,7 +28,6 @@ public:
 
     // The curve of the current type and amount, before tone, output and mix.
     float shape (float x) const noexcept;
-    EffectDsp::Lanes shape (EffectDsp::Lanes x) const noexcept;
 
     void setType (int newType) noexcept           { type = juce::jlimit (0, 3, newType); }
     void setAmount (float x) noexcept             { amount = juce::jlimit (0.0f, 1.0f, x); }
@@ -45,6 +47,7 @@ public:
     float toneCoeff = 0.01f;
 
 private:
+    EffectDsp::Lanes shape (EffectDsp::Lanes x) const noexcept;
     // right is null for a one-channel buffer.
     void processChunk (float* left, float* right, int numSamples);
 
@@ -52,5 +55,9 @@ private:
     // the first prepare at a usable rate.
     StereoOversampler oversampler;
     bool prepared = false;
+    // Per oversampled sample of a chunk: each channel's shaped value and tone-filter state,
+    // and the smoothed mix.
+    std::array<std::vector<float>, 2> shaped, toneStates;
+    std::vector<float> mixes;
 };
 }

@@ -127,6 +127,12 @@ inline float readLinear (const std::vector<float>& line, int writeIndex, float d
 using Lanes = __m128;
 using IntLanes = __m128i;
 
+// The smallest multiple of four lanes that holds n.
+constexpr int roundUpToLanes (int n) noexcept
+{
+    return (n + 3) & ~3;
+}
+
 inline Lanes select (Lanes mask, Lanes ifTrue, Lanes ifFalse) noexcept
 {
     return _mm_or_ps (_mm_and_ps (mask, ifTrue), _mm_andnot_ps (mask, ifFalse));
@@ -169,55 +175,41 @@ inline Lanes catmullRom (Lanes y0, Lanes y1, Lanes y2, Lanes y3, Lanes t) noexce
     return _mm_add_ps (y1, _mm_mul_ps (t, _mm_add_ps (slope, _mm_mul_ps (t, _mm_add_ps (curve, _mm_mul_ps (t, cubic))))));
 }
 
-// sin x and cos x for |x| up to a few thousand, worked out in double precision and rounded:
-// the nearest floats, the same as std::sin and std::cos give. The argument is reduced by pi/2
-// in two parts; Taylor polynomials of sin and cos cover the quarter period that remains.
-inline void sinCos (__m128d x, __m128d& sinX, __m128d& cosX) noexcept
+// sin x for |x| up to a few thousand, to within 1e-11: sin x = +-sin r, with r the remainder
+// of x by pi (reduced in two parts) and a Taylor polynomial for |r| <= pi/2.
+inline __m128d sinDouble (__m128d x) noexcept
 {
-    const auto quadrant = _mm_cvtpd_epi32 (_mm_mul_pd (x, _mm_set1_pd (0.6366197723675814)));
-    const auto q = _mm_cvtepi32_pd (quadrant);
-    auto r = _mm_sub_pd (x, _mm_mul_pd (q, _mm_set1_pd (1.5707963267341256)));
-    r = _mm_sub_pd (r, _mm_mul_pd (q, _mm_set1_pd (6.077100506506192e-11)));
+    const auto halfTurns = _mm_cvtpd_epi32 (_mm_mul_pd (x, _mm_set1_pd (0.3183098861837907)));
+    const auto k = _mm_cvtepi32_pd (halfTurns);
+    auto r = _mm_sub_pd (x, _mm_mul_pd (k, _mm_set1_pd (3.1415926534682512)));
+    r = _mm_sub_pd (r, _mm_mul_pd (k, _mm_set1_pd (1.2154201013012384e-10)));
+
     const auto r2 = _mm_mul_pd (r, r);
+    auto poly = _mm_set1_pd (-1.0 / 1307674368000.0);
+    for (const double c : { 1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0, -1.0 / 5040.0, 1.0 / 120.0, -1.0 / 6.0 })
+        poly = _mm_add_pd (_mm_mul_pd (poly, r2), _mm_set1_pd (c));
+    const auto sinR = _mm_add_pd (r, _mm_mul_pd (_mm_mul_pd (r, r2), poly));
 
-    // Within 1e-11 of sin r and cos r: far closer than the float rounding needs.
-    auto sinPoly = _mm_set1_pd (-1.0 / 39916800.0);
-    for (const double c : { 1.0 / 362880.0, -1.0 / 5040.0, 1.0 / 120.0, -1.0 / 6.0 })
-        sinPoly = _mm_add_pd (_mm_mul_pd (sinPoly, r2), _mm_set1_pd (c));
-    const auto sinR = _mm_add_pd (r, _mm_mul_pd (_mm_mul_pd (r, r2), sinPoly));
+    // An odd number of half turns flips the sign: bit 0 of k moved to each double's sign bit.
+    const auto oddTurns = _mm_slli_epi64 (_mm_unpacklo_epi32 (halfTurns, halfTurns), 63);
+    return _mm_xor_pd (sinR, _mm_castsi128_pd (oddTurns));
+}
 
-    auto cosPoly = _mm_set1_pd (-1.0 / 479001600.0);
-    for (const double c : { 1.0 / 3628800.0, -1.0 / 40320.0, 1.0 / 720.0, -1.0 / 24.0, 0.5 })
-        cosPoly = _mm_add_pd (_mm_mul_pd (cosPoly, r2), _mm_set1_pd (c));
-    const auto cosR = _mm_sub_pd (_mm_set1_pd (1.0), _mm_mul_pd (r2, cosPoly));
-
-    // In quadrant n, sin x is sin r, cos r, -sin r, -cos r; cos x is sin x one quadrant on.
-    const auto one = _mm_set1_epi32 (1), two = _mm_set1_epi32 (2);
-    auto pick = [&] (__m128i n)
-    {
-        const auto useCos = _mm_castsi128_pd (_mm_cmpeq_epi32 (_mm_and_si128 (_mm_shuffle_epi32 (n, _MM_SHUFFLE (1, 1, 0, 0)), one), one));
-        const auto sign = _mm_castsi128_pd (_mm_slli_epi32 (_mm_and_si128 (_mm_unpacklo_epi32 (_mm_setzero_si128(), n), two), 30));
-        return _mm_xor_pd (_mm_or_pd (_mm_and_pd (useCos, cosR), _mm_andnot_pd (useCos, sinR)), sign);
-    };
-    sinX = pick (quadrant);
-    cosX = pick (_mm_add_epi32 (quadrant, one));
+// sin x rounded from double precision: the nearest float, as std::sin gives in all but rare
+// cases, for |x| up to a few thousand.
+inline Lanes fastSin (Lanes x) noexcept
+{
+    return _mm_movelh_ps (_mm_cvtpd_ps (sinDouble (_mm_cvtps_pd (x))), _mm_cvtpd_ps (sinDouble (_mm_cvtps_pd (_mm_movehl_ps (x, x)))));
 }
 
 inline void fastSinCos (Lanes x, Lanes& sinX, Lanes& cosX) noexcept
 {
-    __m128d sinLow, cosLow, sinHigh, cosHigh;
-    sinCos (_mm_cvtps_pd (x), sinLow, cosLow);
-    sinCos (_mm_cvtps_pd (_mm_movehl_ps (x, x)), sinHigh, cosHigh);
-    sinX = _mm_movelh_ps (_mm_cvtpd_ps (sinLow), _mm_cvtpd_ps (sinHigh));
-    cosX = _mm_movelh_ps (_mm_cvtpd_ps (cosLow), _mm_cvtpd_ps (cosHigh));
+    const auto quarterTurn = _mm_set1_pd (juce::MathConstants<double>::halfPi);
+    const auto low = _mm_cvtps_pd (x), high = _mm_cvtps_pd (_mm_movehl_ps (x, x));
+    sinX = _mm_movelh_ps (_mm_cvtpd_ps (sinDouble (low)), _mm_cvtpd_ps (sinDouble (high)));
+    cosX = _mm_movelh_ps (_mm_cvtpd_ps (sinDouble (_mm_add_pd (low, quarterTurn))), _mm_cvtpd_ps (sinDouble (_mm_add_pd (high, quarterTurn))));
 }
 
-inline Lanes fastSin (Lanes x) noexcept
-{
-    Lanes sinX, cosX;
-    fastSinCos (x, sinX, cosX);
-    return sinX;
-}
 
 inline float fastSin (float x) noexcept
 {

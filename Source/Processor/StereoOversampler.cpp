@@ -25,7 +25,8 @@ void StereoOversampler::Cascade::design (float normalisedTransitionWidth, float 
     std::fill (std::begin (states), std::end (states), _mm_setzero_ps());
 }
 
-EffectDsp::Lanes StereoOversampler::Cascade::process (EffectDsp::Lanes input) noexcept
+// Inline, so that the sample loops below keep the states in registers.
+inline EffectDsp::Lanes StereoOversampler::Cascade::process (EffectDsp::Lanes input) noexcept
 {
     auto stage = [&] (size_t k)
     {
@@ -52,8 +53,8 @@ void StereoOversampler::Cascade::snapToZero() noexcept
 void StereoOversampler::prepare (int newMaximumBlockSize)
 {
     maximumBlockSize = juce::jmax (1, newMaximumBlockSize);
-    oversampledLeft.assign ((size_t) (2 * maximumBlockSize), 0.0f);
-    oversampledRight.assign ((size_t) (2 * maximumBlockSize), 0.0f);
+    oversampledLeft.assign ((size_t) EffectDsp::roundUpToLanes (2 * maximumBlockSize), 0.0f);
+    oversampledRight.assign ((size_t) EffectDsp::roundUpToLanes (2 * maximumBlockSize), 0.0f);
     up.design (0.05f, -90.0f);
     down.design (0.06f, -75.0f);
     reset();

@@ -20,7 +20,8 @@ public:
 
     int getMaximumBlockSize() const noexcept { return maximumBlockSize; }
 
-    // numSamples of each input become 2 x numSamples in getChannel (0) and getChannel (1).
+    // numSamples of each input become 2 x numSamples in getChannel (0) and getChannel (1),
+    // which have room for whole vectors of four beyond them.
     void processUp (const float* left, const float* right, int numSamples) noexcept;
     float* getChannel (int channel) noexcept { return channel == 0 ? oversampledLeft.data() : oversampledRight.data(); }
 
