@@ -110,8 +110,8 @@ public:
     }
 
 private:
-    // The LFOs move at most 1e-5 of a cycle per sample, so 32 samples from an anchor the
-    // sine's Taylor step is still exact to single precision.
+    // The LFOs move at most 1e-5 of a cycle per sample, so 32 samples from their anchor the
+    // sines' Taylor steps are still exact to single precision.
     static constexpr int anchorInterval = 32;
 
     struct Group
@@ -120,22 +120,24 @@ private:
         Lanes phase, increment, delay, size, state, feedback, keep;
         IntLanes writeIndex, sizeInt;
         EffectDsp::SlowSine sine;
-        int stepsSinceAnchor = 0;
     };
 
     static void processGroup (Group& state, const float* input, float* sum, int n) noexcept
     {
         // A local copy, so that the compiler need not reload it after every store to a line.
         auto group = state;
-        int i = 0;
-        for (; i + 4 <= n; i += 4)
-            if (! tryFourSteps (group, input + i, sum + i))
-                for (int j = i; j < i + 4; ++j)
-                    step (group, input[j], sum[j]);
+        for (int i = 0; i < n;)
+        {
+            group.sine.anchor (group.phase);
+            const int end = juce::jmin (n, i + anchorInterval);
+            for (; i + 4 <= end; i += 4)
+                if (! tryFourSteps (group, input + i, sum + i))
+                    for (int j = i; j < i + 4; ++j)
+                        step (group, input[j], sum[j]);
 
-        for (; i < n; ++i)
-            step (group, input[i], sum[i]);
-
+            for (; i < end; ++i)
+                step (group, input[i], sum[i]);
+        }
         state = group;
     }
 
@@ -143,11 +145,6 @@ private:
     static Lanes nextDelays (Group& group) noexcept
     {
         group.phase = EffectDsp::advancePhase (group.phase, group.increment);
-        if (group.stepsSinceAnchor == 0)
-            group.sine.anchor (group.phase);
-        if (++group.stepsSinceAnchor == anchorInterval)
-            group.stepsSinceAnchor = 0;
-
         return _mm_add_ps (_mm_mul_ps (_mm_set1_ps (1.5f), group.sine (group.phase)), group.delay);
     }
 
@@ -194,23 +191,25 @@ private:
     static bool tryFourSteps (Group& group, const float* input, float* sum) noexcept
     {
         const auto phase = group.phase;
-        const auto sine = group.sine;
-        const int stepsSinceAnchor = group.stepsSinceAnchor;
 
-        // Each step's reads must follow the first step's by one sample.
         Lanes fractions[4];
-        const auto firstPosition = EffectDsp::readPositions (group.writeIndex, nextDelays (group), group.size);
+        const auto firstDelays = nextDelays (group);
+        const auto firstPosition = EffectDsp::readPositions (group.writeIndex, firstDelays, group.size);
         const auto firstIndex = _mm_cvttps_epi32 (firstPosition);
         fractions[0] = _mm_sub_ps (firstPosition, _mm_cvtepi32_ps (firstIndex));
-        auto fits = _mm_set1_epi32 (-1);
+
+        // Step j must read from firstIndex + j. Its fraction is then its position, writeIndex + j
+        // wrapped as the first step's, less its delay and less firstIndex + j: the whole numbers
+        // make the same base for every step, and base - delay is exact. In 0..1 it is the
+        // fraction step j would find; outside it the step reads elsewhere.
+        const auto base = _mm_sub_ps (_mm_add_ps (firstPosition, firstDelays), _mm_cvtepi32_ps (firstIndex));
+        auto fitsAll = _mm_castsi128_ps (_mm_set1_epi32 (-1));
         for (int j = 1; j < 4; ++j)
         {
-            const auto offset = _mm_set1_epi32 (j);
-            const auto position = EffectDsp::readPositions (_mm_add_epi32 (group.writeIndex, offset), nextDelays (group), group.size);
-            const auto index = _mm_cvttps_epi32 (position);
-            fractions[j] = _mm_sub_ps (position, _mm_cvtepi32_ps (index));
-            fits = _mm_and_si128 (fits, _mm_cmpeq_epi32 (index, _mm_add_epi32 (firstIndex, offset)));
+            fractions[j] = _mm_sub_ps (base, nextDelays (group));
+            fitsAll = _mm_and_ps (fitsAll, _mm_and_ps (_mm_cmpge_ps (fractions[j], _mm_setzero_ps()), _mm_cmplt_ps (fractions[j], _mm_set1_ps (1.0f))));
         }
+        auto fits = _mm_castps_si128 (fitsAll);
 
         const auto lastRead = _mm_add_epi32 (firstIndex, _mm_set1_epi32 (4));
         const auto lastWrite = _mm_add_epi32 (group.writeIndex, _mm_set1_epi32 (3));
@@ -221,8 +220,6 @@ private:
         if (_mm_movemask_epi8 (fits) != 0xffff)
         {
             group.phase = phase;
-            group.sine = sine;
-            group.stepsSinceAnchor = stepsSinceAnchor;
             return false;
         }
 
