@@ -83,74 +83,81 @@ void ChorusEffect::process (juce::AudioBuffer<float>& buffer)
     float gainsMix = -1.0f, wetGain = 0.0f, dryGain = 0.0f;
     int w = writeIndex;
 
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    // In chunks: first every tap's delay, which needs no audio, then the reads and the mix.
+    constexpr int chunkSize = 64;
+    Lanes delays[chunkSize];
+    for (int start = 0; start < buffer.getNumSamples(); start += chunkSize)
     {
-        const float currentDepth = depthNow.next();
-        const float m = wetShare.next();
-
-        const float xL = channels.left[i], xR = channels.right[i];
-        left[w] = xL;
-        right[w] = xR;
-
-        const auto sine = fastSin (_mm_mul_ps (_mm_set1_ps (juce::MathConstants<float>::twoPi), phase));
-        const auto delays = _mm_add_ps (_mm_mul_ps (_mm_mul_ps (sine, _mm_set1_ps (currentDepth)), _mm_set1_ps (depthSamples)),
-                                        _mm_set1_ps (baseDelaySamples));
-        const auto position = readPositions (_mm_set1_epi32 (w), delays, size);
-        const auto index = _mm_cvttps_epi32 (position);
-        const auto t = _mm_sub_ps (position, _mm_cvtepi32_ps (index));
-
-        alignas (16) std::int32_t at[4];
-        _mm_store_si128 (reinterpret_cast<__m128i*> (at), index);
-        Lanes y0, y1, y2, y3;
-        const auto inside = _mm_andnot_si128 (_mm_or_si128 (_mm_cmplt_epi32 (index, firstInside), _mm_cmpgt_epi32 (index, lastInside)),
-                                              _mm_set1_epi32 (-1));
-        if (_mm_movemask_epi8 (inside) == 0xffff)
+        const int n = juce::jmin (chunkSize, buffer.getNumSamples() - start);
+        for (int i = 0; i < n; ++i)
         {
-            // Each tap's four neighbours lie in a row: load them, then turn rows into lanes.
-            y0 = _mm_loadu_ps (tapLines[0] + at[0] - 1);
-            y1 = _mm_loadu_ps (tapLines[1] + at[1] - 1);
-            y2 = _mm_loadu_ps (tapLines[2] + at[2] - 1);
-            y3 = _mm_loadu_ps (tapLines[3] + at[3] - 1);
-            _MM_TRANSPOSE4_PS (y0, y1, y2, y3);
+            const auto sine = fastSin (_mm_mul_ps (_mm_set1_ps (juce::MathConstants<float>::twoPi), phase));
+            delays[i] = _mm_add_ps (_mm_mul_ps (_mm_mul_ps (sine, _mm_set1_ps (depthNow.next())), _mm_set1_ps (depthSamples)),
+                                    _mm_set1_ps (baseDelaySamples));
+            phase = advancePhase (phase, increment);
         }
-        else
+
+        for (int i = 0; i < n; ++i)
         {
-            auto wrapped = [&] (int k, int offset)
+            const float xL = channels.left[start + i], xR = channels.right[start + i];
+            left[w] = xL;
+            right[w] = xR;
+
+            const auto position = readPositions (_mm_set1_epi32 (w), delays[i], size);
+            const auto index = _mm_cvttps_epi32 (position);
+            const auto t = _mm_sub_ps (position, _mm_cvtepi32_ps (index));
+
+            alignas (16) std::int32_t at[4];
+            _mm_store_si128 (reinterpret_cast<__m128i*> (at), index);
+            Lanes y0, y1, y2, y3;
+            const auto outside = _mm_or_si128 (_mm_cmplt_epi32 (index, firstInside), _mm_cmpgt_epi32 (index, lastInside));
+            if (_mm_movemask_epi8 (outside) == 0)
             {
-                const int j = at[k] + offset;
-                return tapLines[k][j < 0 ? j + bufferSize : (j >= bufferSize ? j - bufferSize : j)];
-            };
-            y0 = _mm_setr_ps (wrapped (0, -1), wrapped (1, -1), wrapped (2, -1), wrapped (3, -1));
-            y1 = _mm_setr_ps (wrapped (0, 0), wrapped (1, 0), wrapped (2, 0), wrapped (3, 0));
-            y2 = _mm_setr_ps (wrapped (0, 1), wrapped (1, 1), wrapped (2, 1), wrapped (3, 1));
-            y3 = _mm_setr_ps (wrapped (0, 2), wrapped (1, 2), wrapped (2, 2), wrapped (3, 2));
+                // Each tap's four neighbours lie in a row: load them, then turn rows into lanes.
+                y0 = _mm_loadu_ps (tapLines[0] + at[0] - 1);
+                y1 = _mm_loadu_ps (tapLines[1] + at[1] - 1);
+                y2 = _mm_loadu_ps (tapLines[2] + at[2] - 1);
+                y3 = _mm_loadu_ps (tapLines[3] + at[3] - 1);
+                _MM_TRANSPOSE4_PS (y0, y1, y2, y3);
+            }
+            else
+            {
+                auto wrapped = [&] (int k, int offset)
+                {
+                    const int j = at[k] + offset;
+                    return tapLines[k][j < 0 ? j + bufferSize : (j >= bufferSize ? j - bufferSize : j)];
+                };
+                y0 = _mm_setr_ps (wrapped (0, -1), wrapped (1, -1), wrapped (2, -1), wrapped (3, -1));
+                y1 = _mm_setr_ps (wrapped (0, 0), wrapped (1, 0), wrapped (2, 0), wrapped (3, 0));
+                y2 = _mm_setr_ps (wrapped (0, 1), wrapped (1, 1), wrapped (2, 1), wrapped (3, 1));
+                y3 = _mm_setr_ps (wrapped (0, 2), wrapped (1, 2), wrapped (2, 2), wrapped (3, 2));
+            }
+
+            alignas (16) float reads[4];
+            _mm_store_ps (reads, catmullRom (y0, y1, y2, y3, t));
+
+            float sumL = 0.0f, sumR = 0.0f;
+            for (int k = 0; k < taps; ++k)
+                (k % 2 == 0 ? sumL : sumR) += reads[k];
+            sumL /= leftTaps;
+            sumR /= rightTaps;
+
+            const float mid = (sumL + sumR) * 0.5f;
+            const float wetL = (sumL - mid) * s + mid;
+            const float wetR = (sumR - mid) * s + mid;
+            if (const float m = wetShare.next(); m != gainsMix)
+            {
+                gainsMix = m;
+                const float angle = m * juce::MathConstants<float>::halfPi;
+                wetGain = std::sin (angle);
+                dryGain = std::cos (angle);
+            }
+
+            channels.write (start + i, wetGain * wetL + dryGain * xL, wetGain * wetR + dryGain * xR);
+
+            if (++w >= bufferSize)
+                w = 0;
         }
-
-        alignas (16) float reads[4];
-        _mm_store_ps (reads, catmullRom (y0, y1, y2, y3, t));
-        phase = advancePhase (phase, increment);
-
-        float sumL = 0.0f, sumR = 0.0f;
-        for (int k = 0; k < taps; ++k)
-            (k % 2 == 0 ? sumL : sumR) += reads[k];
-        sumL /= leftTaps;
-        sumR /= rightTaps;
-
-        const float mid = (sumL + sumR) * 0.5f;
-        const float wetL = (sumL - mid) * s + mid;
-        const float wetR = (sumR - mid) * s + mid;
-        if (m != gainsMix)
-        {
-            gainsMix = m;
-            const float angle = m * juce::MathConstants<float>::halfPi;
-            wetGain = std::sin (angle);
-            dryGain = std::cos (angle);
-        }
-
-        channels.write (i, wetGain * wetL + dryGain * xL, wetGain * wetR + dryGain * xR);
-
-        if (++w >= bufferSize)
-            w = 0;
     }
 
     _mm_storeu_ps (phases.data(), phase);

@@ -77,45 +77,65 @@ void DelayEffect::process (juce::AudioBuffer<float>& buffer)
     Smoother timeLeft (timeSmoothedLeft, timeTargetLeft, timeCoeff);
     Smoother timeRight (timeSmoothedRight, timeTargetRight, timeCoeff);
     Smoother wetShare (mixSmoothed, mix, mixCoeff);
-    // Locals, so the loop need not reload them after every store to the lines.
+    // Locals, so the loops need not reload them after every store to the lines.
     float toneLeft = toneStateLeft, toneRight = toneStateRight;
     float highpassLeft = highpassStateLeft, highpassRight = highpassStateRight;
     int w = writeIndex;
 
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    // Every read reaches at least a millisecond back, so a chunk shorter than that reads only
+    // samples written before it: its reads, its feedback filters and its saturation can each
+    // go through the whole chunk in turn.
+    constexpr int maximumChunk = 32;
+    const int chunkSize = juce::jlimit (1, maximumChunk, (int) std::ceil (msToSamples (1.0f)) - 1);
+    float delayedLeft[maximumChunk], delayedRight[maximumChunk];
+    alignas (16) float feedbackLeft[maximumChunk] {}, feedbackRight[maximumChunk] {};
+
+    for (int start = 0; start < buffer.getNumSamples(); start += chunkSize)
     {
-        const float delayLeft = timeLeft.next(), delayRight = timeRight.next();
-
-        const float xL = channels.left[i], xR = channels.right[i];
-        // Read before this sample is written, so the shortest delay is one full sample.
-        const float dL = readLinear (left, bufferSize, w, delayLeft);
-        const float dR = readLinear (right, bufferSize, w, delayRight);
-
-        smooth (toneLeft, dL, toneCoeff);
-        smooth (toneRight, dR, toneCoeff);
-        smooth (highpassLeft, toneLeft, highpassCoeff);
-        smooth (highpassRight, toneRight, highpassCoeff);
-        alignas (16) float saturated[4];
-        _mm_store_ps (saturated, fastTanh (_mm_setr_ps ((toneLeft - highpassLeft) * feedback, (toneRight - highpassRight) * feedback, 0.0f, 0.0f)));
-        const float fbL = saturated[0], fbR = saturated[1];
-
-        if (pingPong)
+        const int n = juce::jmin (chunkSize, buffer.getNumSamples() - start);
+        for (int i = 0, at = w; i < n; ++i, at = at + 1 < bufferSize ? at + 1 : 0)
         {
-            // The input enters the left line only; every repeat crosses to the other side.
-            left[w] = (xL + xR) * 0.5f + fbR;
-            right[w] = fbL;
-        }
-        else
-        {
-            left[w] = xL + fbL;
-            right[w] = xR + fbR;
+            delayedLeft[i] = readLinear (left, bufferSize, at, timeLeft.next());
+            delayedRight[i] = readLinear (right, bufferSize, at, timeRight.next());
         }
 
-        const float m = wetShare.next();
-        channels.write (i, (1.0f - m) * xL + m * dL, (1.0f - m) * xR + m * dR);
+        for (int i = 0; i < n; ++i)
+        {
+            smooth (toneLeft, delayedLeft[i], toneCoeff);
+            smooth (toneRight, delayedRight[i], toneCoeff);
+            smooth (highpassLeft, toneLeft, highpassCoeff);
+            smooth (highpassRight, toneRight, highpassCoeff);
+            feedbackLeft[i] = (toneLeft - highpassLeft) * feedback;
+            feedbackRight[i] = (toneRight - highpassRight) * feedback;
+        }
 
-        if (++w >= bufferSize)
-            w = 0;
+        for (int i = 0; i < n; i += 4)
+        {
+            _mm_store_ps (feedbackLeft + i, fastTanh (_mm_load_ps (feedbackLeft + i)));
+            _mm_store_ps (feedbackRight + i, fastTanh (_mm_load_ps (feedbackRight + i)));
+        }
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float xL = channels.left[start + i], xR = channels.right[start + i];
+            if (pingPong)
+            {
+                // The input enters the left line only; every repeat crosses to the other side.
+                left[w] = (xL + xR) * 0.5f + feedbackRight[i];
+                right[w] = feedbackLeft[i];
+            }
+            else
+            {
+                left[w] = xL + feedbackLeft[i];
+                right[w] = xR + feedbackRight[i];
+            }
+
+            const float m = wetShare.next();
+            channels.write (start + i, (1.0f - m) * xL + m * delayedLeft[i], (1.0f - m) * xR + m * delayedRight[i]);
+
+            if (++w >= bufferSize)
+                w = 0;
+        }
     }
 
     toneStateLeft = toneLeft;
