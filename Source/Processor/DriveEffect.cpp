@@ -102,22 +102,25 @@ void DriveEffect::processChunk (float* left, float* right, int numSamples)
             _mm_storeu_ps (s + i, shape (_mm_loadu_ps (x + i)));
     }
 
-    // The tone filters and the smoothed mix, the only steps that go sample by sample. With
-    // one channel both tone states follow the same shaped samples.
-    for (int ch = 0; ch < numChannels; ++ch)
+    // The tone filters and the smoothed mix, the only steps that go sample by sample; both
+    // channels in one loop, so that their chains overlap. With one channel both tone states
+    // follow the same shaped samples.
     {
-        const float* s = shaped[(size_t) ch].data();
-        float* states = toneStates[(size_t) ch].data();
-        float state = ch == 0 ? toneStateLeft : toneStateRight;
+        const float* sL = shaped[0].data();
+        const float* sR = shaped[isMono ? 0 : 1].data();
+        float* statesL = toneStates[0].data();
+        float* statesR = toneStates[1].data();
+        float stateL = toneStateLeft, stateR = toneStateRight;
         for (int i = 0; i < numOversampled; ++i)
         {
-            smooth (state, s[i], toneCoeff);
-            states[i] = state;
+            smooth (stateL, sL[i], toneCoeff);
+            smooth (stateR, sR[i], toneCoeff);
+            statesL[i] = stateL;
+            statesR[i] = stateR;
         }
-        (ch == 0 ? toneStateLeft : toneStateRight) = state;
+        toneStateLeft = stateL;
+        toneStateRight = stateR;
     }
-    if (isMono)
-        toneStateRight = toneStateLeft;
 
     {
         Smoother wetShare (mixSmoothed, mix, mixCoeff);
