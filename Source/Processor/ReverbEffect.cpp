@@ -122,36 +122,38 @@ private:
         EffectDsp::SlowSine sine;
     };
 
+    // n is at most chunkSize.
     static void processGroup (Group& state, const float* input, float* sum, int n) noexcept
     {
         // A local copy, so that the compiler need not reload it after every store to a line.
         auto group = state;
-        for (int i = 0; i < n;)
-        {
-            group.sine.anchor (group.phase);
-            const int end = juce::jmin (n, i + anchorInterval);
-            for (; i + 4 <= end; i += 4)
-                if (! tryFourSteps (group, input + i, sum + i))
-                    for (int j = i; j < i + 4; ++j)
-                        step (group, input[j], sum[j]);
 
-            for (; i < end; ++i)
-                step (group, input[i], sum[i]);
+        // First every step's delays, which need no audio, so the LFOs' chain runs on its own.
+        Lanes delays[chunkSize];
+        for (int i = 0; i < n; ++i)
+        {
+            if (i % anchorInterval == 0)
+                group.sine.anchor (group.phase);
+            group.phase = EffectDsp::advancePhase (group.phase, group.increment);
+            delays[i] = _mm_add_ps (_mm_mul_ps (_mm_set1_ps (1.5f), group.sine (group.phase)), group.delay);
         }
+
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
+            if (! tryFourSteps (group, delays + i, input + i, sum + i))
+                for (int j = i; j < i + 4; ++j)
+                    step (group, delays[j], input[j], sum[j]);
+
+        for (; i < n; ++i)
+            step (group, delays[i], input[i], sum[i]);
+
         state = group;
     }
 
-    // The LFOs advance one step; returns each comb's delay, swinging 1.5 samples around its length.
-    static Lanes nextDelays (Group& group) noexcept
-    {
-        group.phase = EffectDsp::advancePhase (group.phase, group.increment);
-        return _mm_add_ps (_mm_mul_ps (_mm_set1_ps (1.5f), group.sine (group.phase)), group.delay);
-    }
-
     // One sample, each lane reading and writing its own line.
-    static void step (Group& group, float input, float& sum) noexcept
+    static void step (Group& group, Lanes delays, float input, float& sum) noexcept
     {
-        const auto position = EffectDsp::readPositions (group.writeIndex, nextDelays (group), group.size);
+        const auto position = EffectDsp::readPositions (group.writeIndex, delays, group.size);
         const auto index = _mm_cvttps_epi32 (position);
         const auto fraction = _mm_sub_ps (position, _mm_cvtepi32_ps (index));
 
@@ -188,13 +190,10 @@ private:
     // neighbouring samples, clear of each other and of its line's end: whole vectors then
     // load and store each comb's samples, turned between comb and time order. Leaves the
     // group as it was and returns false otherwise.
-    static bool tryFourSteps (Group& group, const float* input, float* sum) noexcept
+    static bool tryFourSteps (Group& group, const Lanes* delays, const float* input, float* sum) noexcept
     {
-        const auto phase = group.phase;
-
         Lanes fractions[4];
-        const auto firstDelays = nextDelays (group);
-        const auto firstPosition = EffectDsp::readPositions (group.writeIndex, firstDelays, group.size);
+        const auto firstPosition = EffectDsp::readPositions (group.writeIndex, delays[0], group.size);
         const auto firstIndex = _mm_cvttps_epi32 (firstPosition);
         fractions[0] = _mm_sub_ps (firstPosition, _mm_cvtepi32_ps (firstIndex));
 
@@ -202,11 +201,11 @@ private:
         // wrapped as the first step's, less its delay and less firstIndex + j: the whole numbers
         // make the same base for every step, and base - delay is exact. In 0..1 it is the
         // fraction step j would find; outside it the step reads elsewhere.
-        const auto base = _mm_sub_ps (_mm_add_ps (firstPosition, firstDelays), _mm_cvtepi32_ps (firstIndex));
+        const auto base = _mm_sub_ps (_mm_add_ps (firstPosition, delays[0]), _mm_cvtepi32_ps (firstIndex));
         auto fitsAll = _mm_castsi128_ps (_mm_set1_epi32 (-1));
         for (int j = 1; j < 4; ++j)
         {
-            fractions[j] = _mm_sub_ps (base, nextDelays (group));
+            fractions[j] = _mm_sub_ps (base, delays[j]);
             fitsAll = _mm_and_ps (fitsAll, _mm_and_ps (_mm_cmpge_ps (fractions[j], _mm_setzero_ps()), _mm_cmplt_ps (fractions[j], _mm_set1_ps (1.0f))));
         }
         auto fits = _mm_castps_si128 (fitsAll);
@@ -218,10 +217,7 @@ private:
         fits = _mm_and_si128 (fits, _mm_or_si128 (_mm_cmpgt_epi32 (firstIndex, lastWrite), _mm_cmplt_epi32 (lastRead, group.writeIndex)));
 
         if (_mm_movemask_epi8 (fits) != 0xffff)
-        {
-            group.phase = phase;
             return false;
-        }
 
         alignas (16) std::int32_t reads[4], writes[4];
         storeInts (reads, firstIndex);
