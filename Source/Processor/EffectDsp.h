@@ -273,8 +273,8 @@ inline Lanes fastTanh (Lanes x) noexcept
     if (_mm_movemask_ps (isNearZero) == 0xf)
         return nearZero;
 
-    // Beyond 9 tanh is 1 in single precision.
-    const auto e = fastExp (_mm_mul_ps (_mm_min_ps (magnitude, _mm_set1_ps (9.0f)), _mm_set1_ps (2.0f)));
+    // From 10 on, tanh is 1 in single precision.
+    const auto e = fastExp (_mm_mul_ps (_mm_min_ps (magnitude, _mm_set1_ps (10.0f)), _mm_set1_ps (2.0f)));
     const auto one = _mm_set1_ps (1.0f);
     const auto away = _mm_sub_ps (one, _mm_div_ps (_mm_set1_ps (2.0f), _mm_add_ps (e, one)));
     const auto awayWithSign = _mm_or_ps (away, _mm_and_ps (signBit, x));
