@@ -1,3 +1,4 @@
+#include "EffectTestHelpers.h"
 #include "Processor/ChorusEffect.h"
 
 #include <gtest/gtest.h>
@@ -224,14 +225,8 @@ TEST (ChorusEffect, BlocksSoundAsTheTapsSampleBySample)
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < length; ++i)
                 input.setSample (ch, i, 0.6f * std::sin (0.05f * (float) i + (float) ch) + 0.3f * std::sin (0.21f * (float) i));
-        auto expected = input;
-        for (int start = 0, b = 0; start < length; ++b)
-        {
-            const int n = juce::jmin (c.blockSizes[(size_t) b % c.blockSizes.size()], length - start);
-            juce::AudioBuffer<float> block (expected.getArrayOfWritePointers(), 2, start, n);
-            blocks.process (block);
-            start += n;
-        }
+        auto processed = input;
+        vyrn::test::processInBlocks (blocks, processed, c.blockSizes);
 
         for (int i = 0; i < length; ++i)
         {
@@ -261,9 +256,7 @@ TEST (ChorusEffect, BlocksSoundAsTheTapsSampleBySample)
             taps.writeIndex = (taps.writeIndex + 1) % taps.bufferSize;
         }
 
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < length; ++i)
-                ASSERT_NEAR (expected.getSample (ch, i), input.getSample (ch, i), 5e-5f) << c.rate << " Hz, channel " << ch << ", sample " << i;
+        vyrn::test::expectSamplesNear (processed, input, 5e-5f, std::to_string (c.rate) + " Hz");
         EXPECT_EQ (blocks.phases, taps.phases);
         EXPECT_EQ (blocks.writeIndex, taps.writeIndex);
     }

@@ -1,3 +1,4 @@
+#include "EffectTestHelpers.h"
 #include "Processor/DelayEffect.h"
 #include "TestHelpers.h"
 
@@ -237,14 +238,8 @@ TEST (DelayEffect, BlocksSoundAsTheLinesSampleBySample)
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < length; ++i)
                 input.setSample (ch, i, i % 4000 < 500 ? random.nextFloat() * 2.0f - 1.0f : 0.0f);
-        auto expected = input;
-        for (int start = 0, b = 0; start < length; ++b)
-        {
-            const int n = juce::jmin (c.blockSizes[(size_t) b % c.blockSizes.size()], length - start);
-            juce::AudioBuffer<float> block (expected.getArrayOfWritePointers(), 2, start, n);
-            blocks.process (block);
-            start += n;
-        }
+        auto processed = input;
+        vyrn::test::processInBlocks (blocks, processed, c.blockSizes);
 
         for (int i = 0; i < length; ++i)
         {
@@ -268,9 +263,7 @@ TEST (DelayEffect, BlocksSoundAsTheLinesSampleBySample)
             lines.writeIndex = (lines.writeIndex + 1) % lines.bufferSize;
         }
 
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < length; ++i)
-                ASSERT_NEAR (expected.getSample (ch, i), input.getSample (ch, i), 1e-5f) << c.rate << " Hz, channel " << ch << ", sample " << i;
+        vyrn::test::expectSamplesNear (processed, input, 1e-5f, std::to_string (c.rate) + " Hz");
     }
 }
 }

@@ -1,3 +1,4 @@
+#include "EffectTestHelpers.h"
 #include "Processor/DriveEffect.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -230,13 +231,12 @@ TEST (DriveEffect, SoundsAsTheCurveSampleBySampleThroughTheFrameworkStage)
 
         const int length = 3000;
         auto input = makeSine (c.numChannels, length);
-        auto expected = input;
-        for (int start = 0, b = 0; start < length; ++b)
-        {
-            const int n = juce::jmin (c.blockSizes[(size_t) b % c.blockSizes.size()], length - start);
-            juce::AudioBuffer<float> block (expected.getArrayOfWritePointers(), c.numChannels, start, n);
-            drive.process (block);
+        auto processed = input;
+        vyrn::test::processInBlocks (drive, processed, c.blockSizes);
 
+        // The same blocks, cut into the same chunks, sample by sample.
+        vyrn::test::forEachBlock (length, c.blockSizes, [&] (int start, int n)
+        {
             for (int chunk = start; chunk < start + n; chunk += c.preparedSize)
             {
                 juce::dsp::AudioBlock<float> samples (input.getArrayOfWritePointers(), (size_t) c.numChannels, (size_t) chunk,
@@ -258,12 +258,9 @@ TEST (DriveEffect, SoundsAsTheCurveSampleBySampleThroughTheFrameworkStage)
                 }
                 oversampling.processSamplesDown (samples);
             }
-            start += n;
-        }
+        });
 
-        for (int ch = 0; ch < c.numChannels; ++ch)
-            for (int i = 0; i < length; ++i)
-                ASSERT_NEAR (expected.getSample (ch, i), input.getSample (ch, i), 1e-6f) << "type " << c.type << ", channel " << ch << ", sample " << i;
+        vyrn::test::expectSamplesNear (processed, input, 1e-6f, "type " + std::to_string (c.type));
         EXPECT_NEAR (drive.toneStateLeft, toneLeft, 1e-6f);
         EXPECT_NEAR (drive.toneStateRight, toneRight, 1e-6f);
     }

@@ -1,3 +1,4 @@
+#include "EffectTestHelpers.h"
 #include "Processor/ReverbEffect.h"
 
 #include <gtest/gtest.h>
@@ -311,14 +312,8 @@ TEST (ReverbEffect, BlocksSoundAsThePartsSampleBySample)
         const int length = 20000;
         auto input = makeNoise (c.numChannels, length);
         input.applyGainRamp (0, length, 1.0f, 0.0f);
-        auto expected = input;
-        for (int start = 0, b = 0; start < length; ++b)
-        {
-            const int n = juce::jmin (c.blockSizes[(size_t) b % c.blockSizes.size()], length - start);
-            juce::AudioBuffer<float> block (expected.getArrayOfWritePointers(), c.numChannels, start, n);
-            blocks.process (block);
-            start += n;
-        }
+        auto processed = input;
+        vyrn::test::processInBlocks (blocks, processed, c.blockSizes);
 
         float* left = input.getWritePointer (0);
         float* right = input.getWritePointer (c.numChannels - 1);
@@ -349,9 +344,7 @@ TEST (ReverbEffect, BlocksSoundAsThePartsSampleBySample)
                 right[i] = (1.0f - parts.mixSmoothed) * xR + parts.mixSmoothed * (mid - side);
         }
 
-        for (int ch = 0; ch < c.numChannels; ++ch)
-            for (int i = 0; i < length; ++i)
-                ASSERT_NEAR (expected.getSample (ch, i), input.getSample (ch, i), 5e-5f) << c.rate << " Hz, channel " << ch << ", sample " << i;
+        vyrn::test::expectSamplesNear (processed, input, 5e-5f, std::to_string (c.rate) + " Hz");
         for (size_t k = 0; k < blocks.combsLeft.size(); ++k)
         {
             EXPECT_EQ (blocks.combsLeft[k].writeIndex, parts.combsLeft[k].writeIndex) << k;
