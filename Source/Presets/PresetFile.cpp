@@ -1,9 +1,8 @@
 #include "PresetFile.h"
 
+#include "Processor/UntrustedXml.h"
+
 #include <cerrno>
-#include <cstring>
-#include <limits>
-#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,199 +10,6 @@
 
 namespace Vyrn::PresetFile
 {
-namespace
-{
-bool isSpace (char c) noexcept { return c == ' ' || (c >= 9 && c <= 13); }
-
-bool isLetterOrDigit (char c) noexcept
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-bool isNameChar (char c) noexcept
-{
-    return isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
-}
-
-// Follows a document the way the framework's XML parser will read it and measures its
-// element nesting, without recursing. It refuses what it cannot follow exactly, since
-// the parser recurses once per level and would overflow the stack on a deep document:
-// - a document type declaration: its entities expand without bound;
-// - an '&' that is not a short entity reference: the parser looks for the ';' as far
-//   as it takes, past quotes and tags;
-// - a tag that is not a plain name with name="value" attributes: after a malformed tag
-//   the parser carries on in the parent's content.
-// Presets never need any of these.
-class StructureCheck
-{
-public:
-    StructureCheck (const char* start, const char* finish) noexcept : p (start), end (finish) {}
-
-    bool passes() noexcept
-    {
-        int depth = 0;
-
-        while (p < end)
-        {
-            if (*p == '&')
-            {
-                if (! skipEntity())
-                    return false;
-            }
-            else if (*p != '<')
-            {
-                ++p;
-            }
-            else if (startsWith ("<!--"))
-            {
-                if (! skipPast ("-->", 4))
-                    return false;
-            }
-            else if (startsWith ("<?"))
-            {
-                if (! skipPast ("?>", 2))
-                    return false;
-            }
-            else if (startsWith ("<![CDATA["))
-            {
-                if (! skipPast ("]]>", 9))
-                    return false;
-            }
-            else if (startsWith ("<!"))
-            {
-                return false;
-            }
-            else if (startsWith ("</"))
-            {
-                if (! skipPast (">", 2))
-                    return false;
-                if (--depth <= 0)
-                    return true; // the root is closed; the parser reads no further
-            }
-            else
-            {
-                if (depth >= maxNestingDepth)
-                    return false;
-
-                const auto tag = readTag();
-                if (tag == Tag::malformed)
-                    return false;
-                if (tag == Tag::open)
-                    ++depth;
-                else if (depth == 0)
-                    return true; // an empty root
-            }
-        }
-
-        return true;
-    }
-
-private:
-    enum class Tag { open, empty, malformed };
-
-    bool startsWith (std::string_view marker) const noexcept
-    {
-        return (size_t) (end - p) >= marker.size() && std::memcmp (p, marker.data(), marker.size()) == 0;
-    }
-
-    bool skipPast (std::string_view marker, size_t offset) noexcept
-    {
-        const std::string_view rest (p + offset, (size_t) (end - p) - offset);
-        const auto found = rest.find (marker);
-        if (found == std::string_view::npos)
-            return false;
-        p += offset + found + marker.size();
-        return true;
-    }
-
-    // "&name;" or "&#digits;": one to ten letters, digits or '#', then ';'.
-    bool skipEntity() noexcept
-    {
-        const char* q = p + 1;
-        while (q < end && q - p <= 10 && (isLetterOrDigit (*q) || *q == '#'))
-            ++q;
-        if (q == p + 1 || q == end || *q != ';')
-            return false;
-        p = q + 1;
-        return true;
-    }
-
-    void skipSpaces() noexcept
-    {
-        while (p < end && isSpace (*p))
-            ++p;
-    }
-
-    bool skipName() noexcept
-    {
-        const char* start = p;
-        while (p < end && isNameChar (*p))
-            ++p;
-        return p != start;
-    }
-
-    bool skipQuotedValue() noexcept
-    {
-        if (p == end || (*p != '"' && *p != '\''))
-            return false;
-
-        const char quote = *p++;
-        while (p < end && *p != quote)
-        {
-            if (*p == '&')
-            {
-                if (! skipEntity())
-                    return false;
-            }
-            else
-            {
-                ++p;
-            }
-        }
-
-        if (p == end)
-            return false;
-        ++p;
-        return true;
-    }
-
-    Tag readTag() noexcept
-    {
-        ++p;
-        if (! skipName())
-            return Tag::malformed;
-
-        for (;;)
-        {
-            skipSpaces();
-            if (startsWith ("/>"))
-            {
-                p += 2;
-                return Tag::empty;
-            }
-            if (startsWith (">"))
-            {
-                ++p;
-                return Tag::open;
-            }
-            if (! skipName())
-                return Tag::malformed;
-
-            skipSpaces();
-            if (! startsWith ("="))
-                return Tag::malformed;
-            ++p;
-            skipSpaces();
-            if (! skipQuotedValue())
-                return Tag::malformed;
-        }
-    }
-
-    const char* p;
-    const char* const end;
-};
-}
-
 bool hasPresetExtension (const juce::File& file)
 {
     return file.hasFileExtension (extension);
@@ -225,26 +31,7 @@ juce::File fileForName (const juce::File& folder, const juce::String& typedName)
 
 std::unique_ptr<juce::XmlElement> parse (const char* utf8, size_t numBytes)
 {
-    if (utf8 == nullptr || numBytes == 0 || numBytes > (size_t) std::numeric_limits<int>::max())
-        return {};
-
-    // The framework's file reader skips a byte-order mark; so does this one.
-    if (numBytes >= 3 && juce::CharPointer_UTF8::isByteOrderMark (utf8))
-    {
-        utf8 += 3;
-        numBytes -= 3;
-    }
-
-    // Text ends at a zero byte, so the check below must not stop earlier than the parser.
-    if (std::memchr (utf8, 0, numBytes) != nullptr || ! juce::CharPointer_UTF8::isValidString (utf8, (int) numBytes))
-        return {};
-
-    if (! StructureCheck (utf8, utf8 + numBytes).passes())
-        return {};
-
-    // Parsed from text, never from the file: the file-based parser would open any file
-    // that a document type declaration names.
-    return juce::parseXML (juce::String::fromUTF8 (utf8, (int) numBytes));
+    return parseUntrustedXml (utf8, numBytes, maxNestingDepth);
 }
 
 std::unique_ptr<juce::XmlElement> read (const juce::File& file)

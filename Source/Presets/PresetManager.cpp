@@ -1,5 +1,7 @@
 #include "PresetManager.h"
 
+#include "Processor/StoredNumber.h"
+
 #include "EmbeddedResources.h"
 #include "FactoryProgram.h"
 #include "PresetFile.h"
@@ -102,7 +104,7 @@ void PresetManager::applyState (const juce::ValueTree& tree)
     {
         const auto id = child["id"].toString();
         if (id.isNotEmpty())
-            setParameterValue (id, (float) juce::jlimit (-largest, largest, (double) child["value"]));
+            setParameterValue (id, (float) juce::jlimit (-largest, largest, readStoredNumber (child["value"])));
     }
 }
 

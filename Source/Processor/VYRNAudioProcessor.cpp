@@ -1,10 +1,13 @@
 #include "VYRNAudioProcessor.h"
 
 #include "ParameterLayout.h"
+#include "StoredNumber.h"
+#include "UntrustedXml.h"
 #include "TempoSync.h"
 #include "../Voice/VyrnVoice.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using Vyrn::ParamIndex;
@@ -14,6 +17,9 @@ std::function<juce::AudioProcessorEditor* (VYRNAudioProcessor&)> VYRNAudioProces
 namespace
 {
 constexpr juce::uint32 stateMagic = 0x21324356; // "VC2!"
+
+// A state is the tree and its parameters, with room for a stray child level or two.
+constexpr int maxStateNesting = 8;
 
 // SmoothedValue restarts its ramp on any new target; a target within float
 // rounding of the current one is the same target and must not restart it.
@@ -25,12 +31,33 @@ void setTargetIfChanged (juce::SmoothedValue<float, juce::ValueSmoothingTypes::L
         smoother.setTargetValue (target);
 }
 
-// Replaces non-finite "value" attributes: NaN by the parameter's default,
-// infinities by the nearer end of its range.
+// XML from outside may repeat an attribute. The tree then holds the name twice: its
+// readers see the first, its XML writer the last. Keep only the first, as read.
+void keepFirstOfEachProperty (juce::ValueTree& tree)
+{
+    juce::NamedValueSet unique;
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        if (const auto name = tree.getPropertyName (i); ! unique.contains (name))
+            unique.set (name, tree.getProperty (name));
+
+    if (unique.size() == tree.getNumProperties())
+        return;
+
+    tree.removeAllProperties (nullptr);
+    for (const auto& property : unique)
+        tree.setProperty (property.name, property.value, nullptr);
+}
+
+// Stores every "value" as the number its parameter will hold: read safely from its text,
+// NaN as the default, infinities as the nearer end of the range, anything else clamped and
+// snapped by the range. Nothing non-finite (and no text the framework would misread)
+// reaches a parameter, and the tree never keeps a value its parameter cannot hold.
 void sanitiseStateValues (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& apvts)
 {
+    keepFirstOfEachProperty (tree);
     for (auto child : tree)
     {
+        keepFirstOfEachProperty (child);
         if (! child.hasProperty ("value") || ! child.hasProperty ("id"))
             continue;
 
@@ -38,14 +65,14 @@ void sanitiseStateValues (juce::ValueTree& tree, juce::AudioProcessorValueTreeSt
         if (parameter == nullptr)
             continue;
 
-        const double value = (double) child["value"];
-        if (std::isfinite (value))
-            continue;
-
-        const auto& range = parameter->getNormalisableRange();
-        const float replacement = std::isnan (value) ? parameter->convertFrom0to1 (parameter->getDefaultValue())
-                                                     : (value > 0 ? range.end : range.start);
-        child.setProperty ("value", replacement, nullptr);
+        double value = Vyrn::readStoredNumber (child["value"]);
+        if (! std::isfinite (value))
+        {
+            const auto& range = parameter->getNormalisableRange();
+            value = std::isnan (value) ? parameter->convertFrom0to1 (parameter->getDefaultValue())
+                                       : (value > 0 ? range.end : range.start);
+        }
+        child.setProperty ("value", parameter->convertFrom0to1 (parameter->convertTo0to1 ((float) value)), nullptr);
     }
 }
 
@@ -166,7 +193,15 @@ void VYRNAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
         || juce::ByteOrder::littleEndianInt (data) != stateMagic)
         return;
 
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    // The framework's block layout, read as getXmlFromBinary does (the text is cut to the
+    // bytes present and ends at a zero byte), but parsed as the untrusted input it is.
+    const auto length = (int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4);
+    if (length <= 0)
+        return;
+
+    const auto* text = static_cast<const char*> (data) + 8;
+    const auto textSize = strnlen (text, (size_t) juce::jmin (sizeInBytes - 8, length));
+    auto xml = Vyrn::parseUntrustedXml (text, textSize, maxStateNesting);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;
 

@@ -1,26 +1,20 @@
 #include "WavetableBank.h"
 
+#include "WavetableLoader.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <set>
 
 namespace Vyrn
 {
 namespace
 {
 constexpr float factoryPeak = 0.95f;
-constexpr juce::int64 maxUserFileBytes = 64 * 1024 * 1024;
-
-// Reads one user wavetable file into a finished table, or null when it does not load.
-// The scan shows nobody why a file failed.
-std::unique_ptr<Wavetable> loadUserFile (const juce::File& file)
-{
-    juce::ignoreUnused (file);
-    return {};
-}
 
 // Frames i = 0..31 from frameAt (t = i / 31), each normalised, then the table and its levels.
 std::unique_ptr<Wavetable> makeFactoryTable (const juce::String& name, const std::function<std::vector<float> (float t)>& frameAt)
@@ -56,6 +50,39 @@ bool hasWavetableExtension (const juce::File& file)
     return extension.equalsIgnoreCase (".wav") || extension.equalsIgnoreCase (".wt")
         || extension.equalsIgnoreCase (".vitaltable");
 }
+
+// Full paths ignoring case, as users of these files expect; case decides only between
+// paths that differ in nothing else.
+bool comesBeforeByPath (const juce::File& a, const juce::File& b)
+{
+    const auto& pathA = a.getFullPathName();
+    const auto& pathB = b.getFullPathName();
+    const int ignoringCase = pathA.compareIgnoreCase (pathB);
+    return ignoringCase != 0 ? ignoringCase < 0 : pathA < pathB;
+}
+
+// Enters every real folder once, by the first of its paths in sorted order. (JUCE's own
+// cycle check misses a cycle entered through another link and then walks it once per path,
+// exponentially often when a folder links back to itself twice.)
+void collectWavetableFiles (const juce::File& folder, std::set<std::filesystem::path>& visitedFolders,
+                            juce::Array<juce::File>& files)
+{
+    std::error_code error;
+    const auto realPath = std::filesystem::canonical (folder.getFullPathName().toStdString(), error);
+    if (error || ! visitedFolders.insert (realPath).second)
+        return;
+
+    auto children = folder.findChildFiles (juce::File::findFilesAndDirectories, false);
+    std::sort (children.begin(), children.end(), comesBeforeByPath);
+
+    for (const auto& child : children)
+    {
+        if (child.isDirectory())
+            collectWavetableFiles (child, visitedFolders, files);
+        else if (hasWavetableExtension (child) && WavetableLoader::isLoadableFile (child))
+            files.add (child);
+    }
+}
 }
 
 void WavetableBank::addFactoryTables()
@@ -76,7 +103,9 @@ int WavetableBank::scanFolder (const juce::File& folder)
     int added = 0;
     for (const auto& file : findWavetableFiles (folder))
     {
-        if (auto table = loadUserFile (file))
+        // Nobody is shown why a user file failed; it just takes no place in the bank.
+        juce::String ignoredError;
+        if (auto table = WavetableLoader::loadFile (file, &ignoredError))
         {
             tables.push_back (std::move (table));
             ++added;
@@ -100,25 +129,9 @@ juce::Array<juce::File> WavetableBank::findWavetableFiles (const juce::File& fol
     if (! folder.isDirectory())
         return files;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles,
-                                                            juce::File::FollowSymlinks::noCycles))
-    {
-        const auto file = entry.getFile();
-        std::error_code error;
-        // A FIFO or device named like a table would block or stream forever when read.
-        if (hasWavetableExtension (file)
-            && std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error)
-            && file.getSize() <= maxUserFileBytes)
-            files.add (file);
-    }
-
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-    {
-        const auto& pathA = a.getFullPathName();
-        const auto& pathB = b.getFullPathName();
-        const int ignoringCase = pathA.compareIgnoreCase (pathB);
-        return ignoringCase != 0 ? ignoringCase < 0 : pathA < pathB;
-    });
+    std::set<std::filesystem::path> visitedFolders;
+    collectWavetableFiles (folder, visitedFolders, files);
+    std::sort (files.begin(), files.end(), comesBeforeByPath);
     return files;
 }
 

@@ -95,6 +95,18 @@ TEST (ProcessorState, RejectedBlocksChangeNothing)
     cases.push_back ({ "zero length", [&] { auto b = blockWithText (good); const char zeros[4] {}; b.copyFrom (zeros, 4, 4); return b; }() });
     cases.push_back ({ "foreign root", blockWithText (paramXml ("OTHER", "<PARAM id=\"filter_cutoff\" value=\"500\"/>")) });
     cases.push_back ({ "not XML", blockWithText ("this is not xml") });
+    cases.push_back ({ "document type declaration", blockWithText ("<!DOCTYPE VYRN SYSTEM \"/dev/zero\"><VYRN><PARAM id=\"filter_cutoff\" value=\"500\"/></VYRN>") });
+    cases.push_back ({ "nested 10,000 deep", blockWithText ("<VYRN>" + juce::String::repeatedString ("<a>", 10000) + "</VYRN>") });
+    cases.push_back ({ "malformed UTF-8 at the end", [&]
+    {
+        auto block = blockWithText (good);
+        const auto* bytes = static_cast<const char*> (block.getData());
+        juce::MemoryBlock broken (bytes, block.getSize() - 1); // drop the terminating zero
+        broken.append ("\xc3", 1);
+        const auto length = (juce::uint32) broken.getSize() - 8;
+        broken.copyFrom (&length, 4, 4);
+        return broken;
+    }() });
 
     for (auto& c : cases)
     {
@@ -116,6 +128,7 @@ TEST (ProcessorState, AcceptedVariants)
     cases.push_back ({ "infinity clamps to the top", blockWithText (paramXml ("VYRN", "<PARAM id=\"filter_cutoff\" value=\"inf\"/>")), 20000.0f });
     cases.push_back ({ "minus infinity clamps to the bottom", blockWithText (paramXml ("VYRN", "<PARAM id=\"filter_cutoff\" value=\"-inf\"/>")), 20.0f });
     cases.push_back ({ "overflow clamps to the top", blockWithText (paramXml ("VYRN", "<PARAM id=\"filter_cutoff\" value=\"1e999\"/>")), 20000.0f });
+    cases.push_back ({ "an exponent past an int clamps", blockWithText (paramXml ("VYRN", "<PARAM id=\"filter_cutoff\" value=\"1e9847412100\"/>")), 20000.0f });
 
     for (auto& c : cases)
     {
@@ -124,6 +137,30 @@ TEST (ProcessorState, AcceptedVariants)
         processor->setStateInformation (c.block.getData(), (int) c.block.getSize());
         EXPECT_NEAR (getParameter (*processor, "filter_cutoff"), c.cutoff, 0.01f) << c.what;
         EXPECT_TRUE (std::isfinite (getParameter (*processor, "filter_cutoff"))) << c.what;
+    }
+}
+
+TEST (ProcessorState, WhatALoadedStateHoldsSavesBackUnchanged)
+{
+    struct Case { const char* what; const char* children; const char* id; float expected; };
+    const Case cases[] = {
+        { "out of range", "<PARAM id=\"osc1_pan\" value=\"2.0\"/>", "osc1_pan", 1.0f },
+        { "between two choices", "<PARAM id=\"filter_type\" value=\"2.7\"/>", "filter_type", 3.0f },
+        { "repeated value: the first is read", "<PARAM id=\"osc1_pan\" value=\"0.25\" value=\"0.75\"/>", "osc1_pan", 0.25f },
+        { "repeated id: the first is read", "<PARAM id=\"osc1_level\" id=\"osc2_level\" value=\"0.5\"/>", "osc1_level", 0.5f },
+        { "text after the number", "<PARAM id=\"sub_level\" value=\"0.5abc\"/>", "sub_level", 0.5f },
+    };
+
+    for (auto& c : cases)
+    {
+        auto processor = makeProcessor();
+        const auto block = blockWithText (paramXml ("VYRN", c.children));
+        processor->setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_NEAR (getParameter (*processor, c.id), c.expected, 1e-6f) << c.what;
+
+        const auto saved = stateOf (*processor);
+        processor->setStateInformation (saved.getData(), (int) saved.getSize());
+        EXPECT_EQ (stateOf (*processor), saved) << c.what;
     }
 }
 
