@@ -202,6 +202,8 @@ inline Lanes fastSin (Lanes x) noexcept
     return _mm_movelh_ps (_mm_cvtpd_ps (sinDouble (_mm_cvtps_pd (x))), _mm_cvtpd_ps (sinDouble (_mm_cvtps_pd (_mm_movehl_ps (x, x)))));
 }
 
+// sin x and cos x, each the nearest float as fastSin gives it; cos x is sin (x + pi/2), the
+// sum taken in double precision.
 inline void fastSinCos (Lanes x, Lanes& sinX, Lanes& cosX) noexcept
 {
     const auto quarterTurn = _mm_set1_pd (juce::MathConstants<double>::halfPi);
@@ -209,7 +211,6 @@ inline void fastSinCos (Lanes x, Lanes& sinX, Lanes& cosX) noexcept
     sinX = _mm_movelh_ps (_mm_cvtpd_ps (sinDouble (low)), _mm_cvtpd_ps (sinDouble (high)));
     cosX = _mm_movelh_ps (_mm_cvtpd_ps (sinDouble (_mm_add_pd (low, quarterTurn))), _mm_cvtpd_ps (sinDouble (_mm_add_pd (high, quarterTurn))));
 }
-
 
 inline float fastSin (float x) noexcept
 {

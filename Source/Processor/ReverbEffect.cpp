@@ -3,7 +3,6 @@
 #include "EffectDsp.h"
 
 #include <cstdint>
-#include <utility>
 
 namespace Vyrn
 {
@@ -33,8 +32,9 @@ IntLanes loadInts (const std::int32_t* source) noexcept   { return _mm_load_si12
 void storeInts (std::int32_t* target, IntLanes v) noexcept { _mm_store_si128 (reinterpret_cast<__m128i*> (target), v); }
 
 // The sixteen combs side by side, four to a group of lanes: groups 0 and 1 are the left
-// side, 2 and 3 the right. Each lane does what CombFilter::process does; the state is taken
-// from the combs for one block and handed back after it.
+// side, 2 and 3 the right. Each lane does what CombFilter::process does, its LFO's sine
+// stepped from an anchor (EffectDsp::SlowSine); the state is taken from the combs for one
+// block and handed back after it.
 class CombBank
 {
 public:

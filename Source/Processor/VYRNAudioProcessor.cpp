@@ -122,6 +122,7 @@ void VYRNAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSa
     currentSampleRate = sampleRate;
     keyboardState.reset();
     synth.prepareVoices (sampleRate);
+    voicesBpm = std::numeric_limits<float>::quiet_NaN();
 
     drive.prepare (sampleRate, maximumExpectedSamplesPerBlock);
     chorus.prepare (sampleRate);
@@ -357,6 +358,7 @@ void VYRNAudioProcessor::applyMasterGainAndPan (juce::AudioBuffer<float>& buffer
     const float baseDb = params.get (ParamIndex::master_volume);
     const float basePan = juce::jlimit (-1.0f, 1.0f, params.get (ParamIndex::master_pan));
 
+    // The count taken right after this block's render: no voice, no search.
     float volumeMod = 0.0f, panMod = 0.0f;
     if (activeVoiceCount.load (std::memory_order_relaxed) > 0)
         synth.getMasterModulation (volumeMod, panMod);

@@ -104,7 +104,7 @@ private:
         float left = 0.0f, right = 0.0f;
     };
     MasterGains masterGains;
-    // The tempo the voices were last given.
+    // The tempo the voices were last given; NaN after prepareToPlay.
     float voicesBpm = std::numeric_limits<float>::quiet_NaN();
     std::array<juce::RangedAudioParameter*, Vyrn::numParameters> parameterObjects {};
     std::atomic<int> activeVoiceCount { 0 };
