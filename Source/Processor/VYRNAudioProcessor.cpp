@@ -387,28 +387,35 @@ void VYRNAudioProcessor::applyMasterGainAndPan (juce::AudioBuffer<float>& buffer
         gains.right = std::sin (angle) * gain;
     };
 
+    // The gains move sample by sample while a smoother ramps...
     const int numSamples = buffer.getNumSamples();
-    float leftGain = gains.left, rightGain = gains.right;
-    bool ramping = true;
-    for (int i = 0; i < numSamples; ++i)
+    int i = 0;
+    for (bool ramping = true; ramping && i < numSamples; ++i)
     {
-        // The gains only move while a smoother ramps; hold them once both settle.
-        if (ramping)
-        {
-            ramping = volumeModSmoother.isSmoothing() || panModSmoother.isSmoothing();
-            updateGains (volumeModSmoother.getNextValue(), panModSmoother.getNextValue());
-            leftGain = gains.left;
-            rightGain = gains.right;
-        }
-
-        left[i] *= leftGain;
+        ramping = volumeModSmoother.isSmoothing() || panModSmoother.isSmoothing();
+        updateGains (volumeModSmoother.getNextValue(), panModSmoother.getNextValue());
+        left[i] *= gains.left;
         maxLeft = juce::jmax (maxLeft, std::abs (left[i]));
         if (right != nullptr)
         {
-            right[i] *= rightGain;
+            right[i] *= gains.right;
             maxRight = juce::jmax (maxRight, std::abs (right[i]));
         }
     }
+
+    // ...and hold once both settle, for the rest of the block at once.
+    auto applyHeldGain = [&] (float* samples, float gain, float& peak)
+    {
+        if (i >= numSamples)
+            return;
+
+        juce::FloatVectorOperations::multiply (samples + i, gain, numSamples - i);
+        const auto range = juce::FloatVectorOperations::findMinAndMax (samples + i, numSamples - i);
+        peak = juce::jmax (peak, std::abs (range.getStart()), std::abs (range.getEnd()));
+    };
+    applyHeldGain (left, gains.left, maxLeft);
+    if (right != nullptr)
+        applyHeldGain (right, gains.right, maxRight);
 
     peakLeft.store (maxLeft, std::memory_order_relaxed);
     peakRight.store (right != nullptr ? maxRight : maxLeft, std::memory_order_relaxed);
