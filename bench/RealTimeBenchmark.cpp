@@ -27,6 +27,23 @@ double threadCpuSeconds()
     return (double) ts.tv_sec + (double) ts.tv_nsec * 1e-9;
 }
 
+// What a measured interval costs with nothing in it: the clock is a system call, a good part
+// of a microsecond, which is as much as an idle block of one sample.
+double clockOverheadSeconds()
+{
+    static const double overhead = []
+    {
+        double least = std::numeric_limits<double>::max();
+        for (int i = 0; i < 1000; ++i)
+        {
+            const double before = threadCpuSeconds();
+            least = std::min (least, threadCpuSeconds() - before);
+        }
+        return least;
+    }();
+    return overhead;
+}
+
 struct Figures
 {
     std::vector<double> rtf;
@@ -42,7 +59,8 @@ struct Options
 };
 
 // One run on a fresh processor; returns its real-time factor (audio time over the CPU time
-// spent in the block callbacks) and lowers each block's entry in blockLoads to its load.
+// spent in the block callbacks, less the clock's own cost) and lowers each block's entry in
+// blockLoads to its load.
 double runOnce (const Patch& patch, int blockSize, const Options& options, std::vector<double>& blockLoads)
 {
     VYRNAudioProcessor processor;
@@ -60,8 +78,9 @@ double runOnce (const Patch& patch, int blockSize, const Options& options, std::
         addNoteEvents (patch, position, blockSize, options.sampleRate, midi);
         const double before = threadCpuSeconds();
         processor.processBlock (buffer, midi);
+        const double seconds = threadCpuSeconds() - before - clockOverheadSeconds();
         position += blockSize;
-        return threadCpuSeconds() - before;
+        return std::max (0.0, seconds);
     };
 
     for (auto b = (juce::int64) (options.warmUpSeconds * options.sampleRate / blockSize); b > 0; --b)
