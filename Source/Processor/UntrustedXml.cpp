@@ -20,6 +20,42 @@ bool isNameChar (char c) noexcept
     return isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
 }
 
+// Well-formed UTF-8 only: no overlong forms, surrogates or code points past U+10FFFF
+// (the framework's own check lets those through, and its reader then misjudges lengths).
+bool isStrictUtf8 (const char* text, size_t numBytes) noexcept
+{
+    const auto* s = reinterpret_cast<const unsigned char*> (text);
+    const auto* const end = s + numBytes;
+
+    while (s < end)
+    {
+        const unsigned c = *s;
+        int extra = 0;
+        unsigned minimum = 0, codePoint = 0;
+
+        if (c < 0x80)      { ++s; continue; }
+        if (c >= 0xc2 && c <= 0xdf) { extra = 1; minimum = 0x80;    codePoint = c & 0x1f; }
+        else if (c >= 0xe0 && c <= 0xef) { extra = 2; minimum = 0x800;   codePoint = c & 0x0f; }
+        else if (c >= 0xf0 && c <= 0xf4) { extra = 3; minimum = 0x10000; codePoint = c & 0x07; }
+        else return false;
+
+        if (end - s <= extra)
+            return false;
+
+        for (int i = 1; i <= extra; ++i)
+        {
+            if ((s[i] & 0xc0) != 0x80)
+                return false;
+            codePoint = (codePoint << 6) | (s[i] & 0x3f);
+        }
+
+        if (codePoint < minimum || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
+            return false;
+        s += extra + 1;
+    }
+    return true;
+}
+
 // Follows a document the way the framework's XML parser will read it and measures its
 // element nesting, without recursing. It refuses what it cannot follow exactly, since
 // the parser recurses once per level and would overflow the stack on a deep document:
@@ -217,7 +253,7 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const char* utf8, size_t nu
     }
 
     // Text ends at a zero byte, so the check below must not stop earlier than the parser.
-    if (std::memchr (utf8, 0, numBytes) != nullptr || ! juce::CharPointer_UTF8::isValidString (utf8, (int) numBytes))
+    if (std::memchr (utf8, 0, numBytes) != nullptr || ! isStrictUtf8 (utf8, numBytes))
         return {};
 
     if (! StructureCheck (utf8, utf8 + numBytes, maxDepth).passes())

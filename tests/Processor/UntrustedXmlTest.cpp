@@ -31,8 +31,11 @@ TEST (UntrustedXml, WhatTheFrameworksParserMishandlesIsRefused)
         // it recurses once per level
         "<VYRN>" + juce::String::repeatedString ("<a>", 30000).toStdString() + "</VYRN>",
         "<a><b><c><d><e><f><g><h><i/></h></g></f></e></d></c></b></a>",
-        // it reads past the end of malformed UTF-8
+        // it reads past the end of malformed UTF-8, and misjudges lengths on overlong forms
         "<VYRN>\xc3",
+        "<VYRN a=\"\xc0\xa6\"/>",
+        "<VYRN>\xff\xed</VYRN>",
+        "<VYRN a=\"\xed\xa0\x80\"/>",
         std::string ("<VYRN>\0</VYRN>", 14),
         // it searches for the ';' as far as it takes
         "<VYRN a=\"&x\"/>",
