@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FastMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -86,9 +88,9 @@ public:
         constexpr float expFiveMinusOne = 147.4131591f;
 
         if (curve == exponential)
-            return (1.0f - std::exp (-5.0f * x)) / (1.0f - expMinusFive);
+            return (1.0f - simd::exp (-5.0f * x)) / (1.0f - expMinusFive);
         if (curve == logarithmic)
-            return (std::exp (5.0f * x) - 1.0f) / expFiveMinusOne;
+            return (simd::exp (5.0f * x) - 1.0f) / expFiveMinusOne;
         return x;
     }
 

@@ -23,17 +23,22 @@ inline const Exp2Table& getExp2Table() noexcept
 }
 
 // Table-driven 2^x with linear interpolation: the per-sample pitch, drift and
-// cut-off ratios. Outside -16..16 (and for NaN) it falls back to exp2f.
-inline float fastExp2 (float x) noexcept
+// cut-off ratios. Outside -16..16 (and for NaN) it falls back to exp2f. A loop that
+// fetched the table once passes it in.
+inline float fastExp2 (float x, const Exp2Table& table) noexcept
 {
     if (! (x >= -16.0f && x <= 16.0f))
         return std::exp2 (x);
 
-    const auto& table = getExp2Table();
     const float position = (x + 16.0f) * 127.96875f;
     const int index = (int) position;
     const float fraction = position - (float) index;
     const int next = index < 4095 ? index + 1 : 4095;
     return table[(size_t) index] + (table[(size_t) next] - table[(size_t) index]) * fraction;
+}
+
+inline float fastExp2 (float x) noexcept
+{
+    return fastExp2 (x, getExp2Table());
 }
 }

@@ -58,6 +58,28 @@ void Lfo::noteOn() noexcept
     fadeCounter = 0.0f;
 }
 
+void Lfo::renderSineChunk (float* samples, int n) noexcept
+{
+    jassert (shape == sine);
+
+    float phases[maxChunkSize], ramps[maxChunkSize];
+    for (int i = 0; i < n; ++i)
+    {
+        phases[i] = (float) phase;
+        advance();
+        ramps[i] = nextFadeRamp();
+    }
+
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        using simd::Float4;
+        simd::store (samples + i, simd::sinTwoPi (simd::load<Float4> (phases + i)) * amount * simd::load<Float4> (ramps + i));
+    }
+    for (; i < n; ++i)
+        samples[i] = simd::sinTwoPi (phases[i]) * amount * ramps[i];
+}
+
 void Lfo::drawRandomValues() noexcept
 {
     holdValue = nextBipolar();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FastMath.h"
+
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
@@ -43,7 +45,7 @@ public:
         const float p = (float) phase;
         switch (shape)
         {
-            case sine:          return std::sin (juce::MathConstants<float>::twoPi * p);
+            case sine:          return simd::sinTwoPi (p);
             case triangle:      return 1.0f - 2.0f * std::abs (2.0f * p - 1.0f);
             case sawUp:         return 2.0f * p - 1.0f;
             case sawDown:       return 1.0f - 2.0f * p;
@@ -56,29 +58,40 @@ public:
 
     float getNextSample() noexcept
     {
-        const float value = getShapeValue();
-
-        phase += increment;
-        if (phase >= 1.0)
-        {
-            phase -= std::floor (phase);
-            nextRandomSegment();
-        }
-
-        float ramp = 1.0f;
-        if (fadeSamples > 0.0f && fadeCounter < fadeSamples)
-        {
-            ramp = fadeCounter / fadeSamples;
-            fadeCounter += 1.0f;
-        }
-        return value * amount * ramp;
+        // At amount 0 the output is 0 whatever the shape: nothing to work out.
+        const float value = amount != 0.0f ? getShapeValue() : 0.0f;
+        advance();
+        return value * amount * nextFadeRamp();
     }
+
+    // n (up to maxChunkSize) samples of getNextSample of the sine shape at once, worked out
+    // side by side.
+    void renderSineChunk (float* samples, int n) noexcept;
 
     int shape = sine;
     float amount = 0.0f;
     bool retrigger = false;
 
 private:
+    void advance() noexcept
+    {
+        phase += increment;
+        if (phase >= 1.0)
+        {
+            phase -= std::floor (phase);
+            nextRandomSegment();
+        }
+    }
+
+    float nextFadeRamp() noexcept
+    {
+        if (! (fadeSamples > 0.0f && fadeCounter < fadeSamples))
+            return 1.0f;
+        const float ramp = fadeCounter / fadeSamples;
+        fadeCounter += 1.0f;
+        return ramp;
+    }
+
     float nextBipolar() noexcept { return 2.0f * random.nextFloat() - 1.0f; }
     void drawRandomValues() noexcept;
     void nextRandomSegment() noexcept;

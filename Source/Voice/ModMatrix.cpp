@@ -4,6 +4,7 @@ namespace Vyrn
 {
 void ModMatrix::updateModSlots (const ParameterValues& params) noexcept
 {
+    const auto previousDestinations = activeDestinations;
     numActiveModSlots = 0;
     activeDestinations = 0;
 
@@ -23,5 +24,8 @@ void ModMatrix::updateModSlots (const ParameterValues& params) noexcept
         activeModSlots[(size_t) numActiveModSlots++] = slot;
         activeDestinations |= 1u << slot.destination;
     }
+
+    // A destination no longer aimed at keeps its last sum until the next sample clears it.
+    staleDestinations |= previousDestinations & ~activeDestinations;
 }
 }

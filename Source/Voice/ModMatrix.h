@@ -22,7 +22,19 @@ public:
     template <typename SourceValue>
     void sum (SourceValue&& sourceValue) noexcept
     {
-        modValues.fill (0.0f);
+        // Only the destinations that slots aim at (or aimed at before the slots last
+        // changed) can hold anything but 0.
+        if (staleDestinations != 0)
+        {
+            for (int d = 0; d < ModDestination::count; ++d)
+                if ((staleDestinations >> d) & 1u)
+                    modValues[(size_t) d] = 0.0f;
+            staleDestinations = 0;
+        }
+
+        for (int i = 0; i < numActiveModSlots; ++i)
+            modValues[(size_t) activeModSlots[(size_t) i].destination] = 0.0f;
+
         for (int i = 0; i < numActiveModSlots; ++i)
         {
             const auto& slot = activeModSlots[(size_t) i];
@@ -36,6 +48,9 @@ public:
     // True when an active slot aims at the destination.
     bool targets (int destination) const noexcept { return (activeDestinations >> destination) & 1u; }
 
+    // True when an active slot aims at any of the destinations, given as bits 1 << destination.
+    bool targetsAny (std::uint32_t destinations) const noexcept { return (activeDestinations & destinations) != 0; }
+
     int getNumActiveSlots() const noexcept { return numActiveModSlots; }
     const ModSlot& getSlot (int index) const noexcept { return modSlots[(size_t) index]; }
 
@@ -46,6 +61,7 @@ private:
     std::array<ModSlot, numModSlots> activeModSlots {};
     int numActiveModSlots = 0;
     std::uint32_t activeDestinations = 0;
+    std::uint32_t staleDestinations = 0;   // aimed at before the last slot change
     std::array<float, ModDestination::count> modValues {};
 };
 }

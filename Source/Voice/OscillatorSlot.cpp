@@ -93,15 +93,6 @@ void OscillatorSlot::resetPhases() noexcept
     wavetableOscillator.resetPhases();
 }
 
-void OscillatorSlot::applyPitchAndDetune (UnisonCore& osc, const ModMatrix& modMatrix) noexcept
-{
-    osc.pitchModSemitones = 24.0f * modulation (ModDestination::osc1Pitch, modMatrix);
-
-    // Laying the unison out again is costly: only while a slot aims at the detune.
-    if (modMatrix.targets (ModDestination::osc1Detune + slotIndex))
-        osc.setDetune (detune + modulation (ModDestination::osc1Detune, modMatrix));
-}
-
 void OscillatorSlot::updatePanGains (float position) noexcept
 {
     panPosition = position;
@@ -110,30 +101,23 @@ void OscillatorSlot::updatePanGains (float position) noexcept
     panRight = std::sin (angle);
 }
 
-void OscillatorSlot::process (const ModMatrix& modMatrix, float& left, float& right) noexcept
+void OscillatorSlot::takeModulation (const ModMatrix& modMatrix, int i) noexcept
 {
-    float oscLeft = 0.0f, oscRight = 0.0f;
+    pitchSemitones[i] = 24.0f * modulation (ModDestination::osc1Pitch, modMatrix);
 
-    switch (mode)
+    // Laying the unison out again is costly: only while a slot aims at the detune.
+    detuneModulated = modMatrix.targets (ModDestination::osc1Detune + slotIndex);
+    if (detuneModulated)
+        detunes[i] = detune + modulation (ModDestination::osc1Detune, modMatrix);
+
+    if (mode == wavetableMode)
     {
-        case wavetableMode:
-        {
-            auto& osc = wavetableOscillator;
-            applyPitchAndDetune (osc, modMatrix);
-            osc.setPosition (wavetablePosition + modulation (ModDestination::osc1WtPosition, modMatrix));
-            osc.setWarpAmount (warpAmount + modulation (ModDestination::osc1WarpAmount, modMatrix));
-            osc.process (oscLeft, oscRight);
-            break;
-        }
-
-        default:
-        {
-            auto& osc = subtractiveOscillator;
-            applyPitchAndDetune (osc, modMatrix);
-            osc.setPulseWidth (pulseWidth + modulation (ModDestination::osc1PulseWidth, modMatrix));
-            osc.process (oscLeft, oscRight);
-            break;
-        }
+        wavetablePositions[i] = wavetablePosition + modulation (ModDestination::osc1WtPosition, modMatrix);
+        warpAmounts[i] = warpAmount + modulation (ModDestination::osc1WarpAmount, modMatrix);
+    }
+    else
+    {
+        pulseWidths[i] = pulseWidth + modulation (ModDestination::osc1PulseWidth, modMatrix);
     }
 
     const float position = std::clamp (pan + modulation (ModDestination::osc1Pan, modMatrix), -1.0f, 1.0f);
@@ -141,7 +125,79 @@ void OscillatorSlot::process (const ModMatrix& modMatrix, float& left, float& ri
         updatePanGains (position);
 
     const float gain = std::max (level + modulation (ModDestination::osc1Level, modMatrix), 0.0f);
-    left = panLeft * gain * oscLeft;
-    right = panRight * gain * oscRight;
+    gainsLeft[i] = panLeft * gain;
+    gainsRight[i] = panRight * gain;
+    audible = (i > 0 && audible) || gain > 0.0f;
+}
+
+bool OscillatorSlot::followsModulation (const ModMatrix& modMatrix) const noexcept
+{
+    std::uint32_t destinations = 0;
+    for (int osc1Destination : { ModDestination::osc1Pitch, ModDestination::osc1Level, ModDestination::osc1Pan,
+                                 ModDestination::osc1PulseWidth, ModDestination::osc1Detune, ModDestination::osc1WtPosition,
+                                 ModDestination::osc1WarpAmount })
+        destinations |= 1u << (osc1Destination + slotIndex);
+    return modMatrix.targetsAny (destinations);
+}
+
+void OscillatorSlot::holdModulation (int n) noexcept
+{
+    for (auto* samples : { pitchSemitones, pulseWidths, wavetablePositions, warpAmounts, gainsLeft, gainsRight })
+        std::fill (samples + 1, samples + n, samples[0]);
+}
+
+UnisonCore& OscillatorSlot::activeOscillator() noexcept
+{
+    if (mode == wavetableMode)
+        return wavetableOscillator;
+    return subtractiveOscillator;
+}
+
+bool OscillatorSlot::isRunning() const noexcept
+{
+    return mode != wavetableMode || wavetableOscillator.isPlayable();
+}
+
+UnisonCore::Modulation OscillatorSlot::chunkModulation() const noexcept
+{
+    return { pitchSemitones, detuneModulated ? detunes : nullptr };
+}
+
+void OscillatorSlot::renderValues (float* left, float* right, int n, const UnisonCore::PhaseTrack& track) noexcept
+{
+    if (mode == wavetableMode)
+        wavetableOscillator.renderValues (left, right, n, track, wavetablePositions, warpAmounts, ! audible);
+    else
+        subtractiveOscillator.renderValues (left, right, n, track, pulseWidths, ! audible);
+
+    for (int i = 0; i < n; ++i)
+    {
+        left[i] *= gainsLeft[i];
+        right[i] *= gainsRight[i];
+    }
+}
+
+void OscillatorSlot::renderPair (OscillatorSlot& first, float* firstLeft, float* firstRight,
+                                 OscillatorSlot& second, float* secondLeft, float* secondRight, int n) noexcept
+{
+    UnisonCore::PhaseTrack firstTrack, secondTrack;
+    const UnisonCore::Run firstRun { first.activeOscillator(), first.chunkModulation(), firstTrack };
+    const UnisonCore::Run secondRun { second.activeOscillator(), second.chunkModulation(), secondTrack };
+
+    // An oscillator that stands still only takes its modulation.
+    if (first.isRunning() && second.isRunning())
+        UnisonCore::advancePhases (firstRun, secondRun, n);
+    else if (first.isRunning())
+        UnisonCore::advancePhases (firstRun, n);
+    else if (second.isRunning())
+        UnisonCore::advancePhases (secondRun, n);
+
+    if (! first.isRunning())
+        firstRun.core.takeModulation (firstRun.modulation, n);
+    if (! second.isRunning())
+        secondRun.core.takeModulation (secondRun.modulation, n);
+
+    first.renderValues (firstLeft, firstRight, n, firstTrack);
+    second.renderValues (secondLeft, secondRight, n, secondTrack);
 }
 }

@@ -31,8 +31,18 @@ public:
     // Note start: the unison phases restart (at 0 or at random, as configured).
     void resetPhases() noexcept;
 
-    // One sample of the slot, panned and levelled, with this sample's modulation.
-    void process (const ModMatrix& modMatrix, float& left, float& right) noexcept;
+    // Takes sample i of a chunk's modulation from the matrix's sums of that sample.
+    void takeModulation (const ModMatrix& modMatrix, int i) noexcept;
+
+    // Whether the matrix moves any of the slot's settings. If not, sample 0's modulation
+    // holds for the whole chunk: holdModulation repeats it over the first n samples.
+    bool followsModulation (const ModMatrix& modMatrix) const noexcept;
+    void holdModulation (int n) noexcept;
+
+    // The chunk's first n samples of two slots, panned and levelled, with the modulation
+    // taken for each. Their oscillators' phases advance side by side.
+    static void renderPair (OscillatorSlot& first, float* firstLeft, float* firstRight,
+                            OscillatorSlot& second, float* secondLeft, float* secondRight, int n) noexcept;
 
 private:
     enum Mode
@@ -50,7 +60,15 @@ private:
     }
 
     void updatePanGains (float position) noexcept;
-    void applyPitchAndDetune (UnisonCore& osc, const ModMatrix& modMatrix) noexcept;
+
+    // The oscillator the mode selects, and whether it moves at all (a wavetable
+    // oscillator without a table stands still).
+    UnisonCore& activeOscillator() noexcept;
+    bool isRunning() const noexcept;
+    UnisonCore::Modulation chunkModulation() const noexcept;
+
+    // The waveform of the chunk from the phases in track, panned and levelled.
+    void renderValues (float* left, float* right, int n, const UnisonCore::PhaseTrack& track) noexcept;
 
     int slotIndex;
     SubtractiveOscillator subtractiveOscillator;
@@ -69,5 +87,17 @@ private:
     float panPosition = 0.0f;
     float panLeft = 0.0f;
     float panRight = 0.0f;
+
+    // The chunk's modulation, sample by sample; detunes only while a matrix slot aims at
+    // the detune. A chunk whose level stays at 0 is not heard.
+    float pitchSemitones[maxChunkSize] {};
+    float detunes[maxChunkSize] {};
+    float pulseWidths[maxChunkSize] {};
+    float wavetablePositions[maxChunkSize] {};
+    float warpAmounts[maxChunkSize] {};
+    float gainsLeft[maxChunkSize] {};
+    float gainsRight[maxChunkSize] {};
+    bool detuneModulated = false;
+    bool audible = false;
 };
 }

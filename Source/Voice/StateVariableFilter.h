@@ -1,5 +1,9 @@
 #pragma once
 
+#include "FastMath.h"
+
+#include <juce_core/juce_core.h>
+
 #include <cmath>
 
 namespace Vyrn
@@ -21,6 +25,17 @@ public:
         float a3 = 0.0f;
     };
 
+    // The settings of every sample of a chunk: recorded sample by sample while modulation
+    // moves them, then applied to the whole chunk at once. Settings recorded for the first
+    // sample alone hold for the whole chunk.
+    struct SettingsTrack
+    {
+        float driveGain[maxChunkSize];
+        float driveNormaliser[maxChunkSize];
+        float k[maxChunkSize], a1[maxChunkSize], a2[maxChunkSize], a3[maxChunkSize];
+        int recorded = 0;
+    };
+
     void prepare (double newSampleRate) noexcept;
     void reset() noexcept;
 
@@ -34,33 +49,23 @@ public:
     // without computing the coefficients again.
     void copySettingsFrom (const StateVariableFilter& other) noexcept;
 
+    // Keeps the current settings as those of one sample of a chunk (samples in order from 0).
+    void recordSettings (SettingsTrack& track, int sample) const noexcept;
+
+    // Keeps the settings that n samples' cut-offs, resonances and drives (each within its
+    // range) give them as those of a chunk, and takes the last sample's settings.
+    void recordSettings (SettingsTrack& track, const float* cutoffs, const float* resonances, const float* drives, int n) noexcept;
+
     float processSample (float x) noexcept
     {
-        const float u = std::tanh (driveGain * x) * driveNormaliser;
-
-        float band, low;
-        runStage (u, ic1eq, ic2eq, band, low);
-
-        switch (type)
-        {
-            case lowPass12:
-                return low;
-            case lowPass24:
-            {
-                float band2, low2;
-                runStage (low, ic1eqStage2, ic2eqStage2, band2, low2);
-                return low2;
-            }
-            case highPass:
-                return highPassOf (u, band, low);
-            case bandPass:
-                return band;
-            case notch:
-                return low + highPassOf (u, band, low);
-            default:
-                return x;
-        }
+        return filter (simd::tanh (driveGain * x) * driveNormaliser, x, coefficients);
     }
+
+    // Filters n (up to maxChunkSize) samples of a stereo pair in place, with the
+    // settings of each sample from track: the channels share their settings but keep their
+    // own states.
+    static void processPair (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples,
+                             float* rightSamples, int n, const SettingsTrack& track) noexcept;
 
     const Coefficients& getCoefficients() const noexcept { return coefficients; }
     float getCutoff() const noexcept                     { return cutoff; }
@@ -72,18 +77,89 @@ public:
 private:
     void updateCoefficients() noexcept;
 
-    void runStage (float input, float& s1, float& s2, float& band, float& low) const noexcept
+    // The coefficients of a cut-off and resonance within their ranges, for one sample or several.
+    template <typename F>
+    static VYRN_ALWAYS_INLINE void computeCoefficients (F newCutoff, F newResonance, float rate, F& g, F& k, F& a1, F& a2, F& a3) noexcept
     {
-        const float w = input - s2;
-        band = coefficients.a1 * s1 + coefficients.a2 * w;
-        low = s2 + coefficients.a2 * s1 + coefficients.a3 * w;
-        s1 = 2.0f * band - s1;
-        s2 = 2.0f * low - s2;
+        // At most 99 % of the Nyquist frequency, where the tangent is still finite.
+        const F fc = simd::select (newCutoff < 10.0f, simd::broadcast<F> (10.0f), simd::min (newCutoff, simd::broadcast<F> (0.5f * 0.99f * rate)));
+        g = rate > 0.0f ? simd::tan (juce::MathConstants<float>::pi * fc / rate) : F {};
+        k = simd::max (2.0f * (1.0f - newResonance * newResonance), simd::broadcast<F> (0.05f));
+        a1 = 1.0f / (1.0f + g * (g + k));
+        a2 = g * a1;
+        a3 = g * a2;
     }
 
-    float highPassOf (float u, float band, float low) const noexcept
+    // The settings of sample i of a chunk.
+    static Coefficients coefficientsOf (const SettingsTrack& track, int i) noexcept
     {
-        return u - coefficients.k * band - low;
+        return { 0.0f, track.k[i], track.a1[i], track.a2[i], track.a3[i] };
+    }
+
+    // One sample after the drive stage: u is the driven input, x the input itself.
+    float filter (float u, float x, const Coefficients& c) noexcept
+    {
+        switch (type)
+        {
+            case lowPass12: return filter<lowPass12> (u, x, c);
+            case lowPass24: return filter<lowPass24> (u, x, c);
+            case highPass:  return filter<highPass> (u, x, c);
+            case bandPass:  return filter<bandPass> (u, x, c);
+            case notch:     return filter<notch> (u, x, c);
+            default:        return filter<-1> (u, x, c);
+        }
+    }
+
+    // The same for a type known in advance, for one channel (float) or both channels side by
+    // side; the first stage runs for every type.
+    template <int filterType, typename F>
+    static VYRN_ALWAYS_INLINE F filter (F u, F x, F& s1, F& s2, F& t1, F& t2, const Coefficients& c) noexcept
+    {
+        F band, low;
+        runStage (u, s1, s2, band, low, c);
+
+        if constexpr (filterType == lowPass12)
+            return low;
+        if constexpr (filterType == lowPass24)
+        {
+            F band2, low2;
+            runStage (low, t1, t2, band2, low2, c);
+            return low2;
+        }
+        if constexpr (filterType == highPass)
+            return u - c.k * band - low;
+        if constexpr (filterType == bandPass)
+            return band;
+        if constexpr (filterType == notch)
+            return low + (u - c.k * band - low);
+        return x;
+    }
+
+    template <int filterType>
+    VYRN_ALWAYS_INLINE float filter (float u, float x, const Coefficients& c) noexcept
+    {
+        return filter<filterType> (u, x, ic1eq, ic2eq, ic1eqStage2, ic2eqStage2, c);
+    }
+
+    template <int filterType>
+    static void processPairAs (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples, float* rightSamples,
+                               const float* drivenLeft, const float* drivenRight, int n, const SettingsTrack& track) noexcept;
+
+    // One stage: band and low from the integrators s1 and s2, which then move on. Their
+    // update s1' = 2 band - s1, s2' = 2 low - s2 is taken multiplied out, so that from one
+    // sample to the next it is a multiply and two adds long.
+    template <typename F>
+    static VYRN_ALWAYS_INLINE void runStage (F input, F& s1, F& s2, F& band, F& low, const Coefficients& c) noexcept
+    {
+        const F w = input - s2;
+        band = c.a1 * s1 + c.a2 * w;
+        low = s2 + c.a2 * s1 + c.a3 * w;
+
+        const float twoA2 = 2.0f * c.a2;
+        const F nextS1 = (2.0f * c.a1 - 1.0f) * s1 + (twoA2 * input - twoA2 * s2);
+        const F nextS2 = twoA2 * s1 + ((1.0f - 2.0f * c.a3) * s2 + 2.0f * c.a3 * input);
+        s1 = nextS1;
+        s2 = nextS2;
     }
 
     double sampleRate = 48000.0;

@@ -23,6 +23,45 @@ void SubOscillator::setBaseFrequency (float hz) noexcept
     updateIncrement();
 }
 
+void SubOscillator::renderChunk (float* samples, const float* gains, int n) noexcept
+{
+    if (waveform != sine)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            if (gains[i] > 0.0f)
+            {
+                samples[i] = getNextSample() * gains[i];
+            }
+            else
+            {
+                phase = wrapPhase (phase + increment);
+                samples[i] = 0.0f;
+            }
+        }
+        return;
+    }
+
+    float phases[maxChunkSize];
+    bool heard = false;
+    for (int i = 0; i < n; ++i)
+    {
+        phases[i] = phase;
+        phase = wrapPhase (phase + increment);
+        heard = heard || gains[i] > 0.0f;
+    }
+
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        using simd::Float4;
+        const auto values = heard ? simd::sinTwoPi (simd::load<Float4> (phases + i)) : Float4 {};
+        simd::store (samples + i, values * simd::load<Float4> (gains + i));
+    }
+    for (; i < n; ++i)
+        samples[i] = heard ? simd::sinTwoPi (phases[i]) * gains[i] : 0.0f;
+}
+
 void SubOscillator::updateIncrement() noexcept
 {
     increment = cyclesPerSample (std::ldexp (baseFrequency, octave), sampleRate);

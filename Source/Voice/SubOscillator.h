@@ -26,7 +26,7 @@ public:
         float value = 0.0f;
         switch (waveform)
         {
-            case sine:     value = std::sin (juce::MathConstants<float>::twoPi * p); break;
+            case sine:     value = simd::sinTwoPi (p); break;
             case triangle: value = 1.0f - 2.0f * std::abs (2.0f * p - 1.0f); break;
             case square:
                 value = (p < 0.5f ? 1.0f : -1.0f) + polyBlep (p, increment) - polyBlep (wrapPhase (p + 0.5f), increment);
@@ -36,6 +36,10 @@ public:
         phase = wrapPhase (p + increment);
         return value;
     }
+
+    // n (up to maxChunkSize) samples, each times its gain (0 or more). A sample at gain 0
+    // only advances; a sine is worked out for several samples side by side.
+    void renderChunk (float* samples, const float* gains, int n) noexcept;
 
     int getOctave() const noexcept         { return octave; }
     float getIncrement() const noexcept    { return increment; }

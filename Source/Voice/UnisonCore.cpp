@@ -1,22 +1,14 @@
 #include "UnisonCore.h"
 
+// The vector helpers are always inlined into their AVX2 or SSE2 caller.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 #include <algorithm>
 
 namespace Vyrn
 {
 namespace
 {
-    // Turns a sine/cosine pair by one step. The first-order correction pulls the
-    // pair back onto the unit circle, so rounding never grows or shrinks the LFO.
-    inline void rotate (float& s, float& c, float stepSin, float stepCos) noexcept
-    {
-        const float nextSin = s * stepCos + c * stepSin;
-        const float nextCos = c * stepCos - s * stepSin;
-        const float correction = 1.5f - 0.5f * (nextSin * nextSin + nextCos * nextCos);
-        s = nextSin * correction;
-        c = nextCos * correction;
-    }
-
     // The setters run every block and, with modulation, every sample: the layout is
     // recomputed only when a value really changes.
     template <typename Value>
@@ -119,30 +111,68 @@ void UnisonCore::randomisePhases() noexcept
         p = random.nextFloat();
 }
 
+void UnisonCore::takeModulation (const Modulation& modulation, int n) noexcept
+{
+    pitchModSemitones = modulation.pitchSemitones[n - 1];
+    if (modulation.detunes != nullptr)
+        setDetune (modulation.detunes[n - 1]);
+}
+
+template <typename F, size_t count>
+VYRN_ALWAYS_INLINE void UnisonCore::advanceRuns (const Run* const (&runs)[count], int n) noexcept
+{
+    // A modulated detune lays the unison out again whenever it moves: each stretch between
+    // those moves runs at once.
+    for (int start = 0; start < n;)
+    {
+        int end = n;
+        for (auto* run : runs)
+        {
+            if (const float* detunes = run->modulation.detunes)
+            {
+                run->core.setDetune (detunes[start]);
+                int same = start + 1;
+                while (same < end && detunes[same] == detunes[start])
+                    ++same;
+                end = same;
+            }
+        }
+        advanceStretch<F> (runs, start, end - start);
+        start = end;
+    }
+}
+
+template <size_t count>
+VYRN_TARGET_AVX2 void UnisonCore::advanceRunsAvx2 (const Run* const (&runs)[count], int n) noexcept
+{
+    advanceRuns<simd::Float8> (runs, n);
+}
+
+template <size_t count>
+void UnisonCore::advanceRuns (const Run* const (&runs)[count], int n) noexcept
+{
+    if (simd::useAvx2())
+        advanceRunsAvx2 (runs, n);
+    else
+        advanceRuns<simd::Float4> (runs, n);
+}
+
+void UnisonCore::advancePhases (const Run& run, int n) noexcept
+{
+    const Run* const runs[] { &run };
+    advanceRuns (runs, n);
+}
+
+void UnisonCore::advancePhases (const Run& first, const Run& second, int n) noexcept
+{
+    const Run* const runs[] { &first, &second };
+    advanceRuns (runs, n);
+}
+
 UnisonCore::UnisonVoice UnisonCore::getUnisonVoice (int index) const noexcept
 {
     const auto i = std::clamp (index, 0, maxVoices - 1);
     return { phase[i], increment[i], detuneSemitones[i], gain[i], panLeft[i], panRight[i] };
-}
-
-void UnisonCore::advanceDrift (float pitchRatio) noexcept
-{
-    // Drift in cents is (sA + 0.5 sB) x 0.6666667 x drift x 10: within +-10 cents at
-    // full drift. z is that deviation as the natural logarithm of the frequency ratio.
-    constexpr float ln2 = 0.693147181f;
-    const float zPerUnit = 0.6666667f * (drift * 10.0f) / 1200.0f * ln2;
-
-    for (int i = 0; i < numVoices; ++i)
-    {
-        // e^z for |z| < 0.006: the cubic's error (below 5e-11) lies far inside float
-        // precision, and without a table lookup the voices run side by side.
-        const float z = (driftSinA[i] + 0.5f * driftSinB[i]) * zPerUnit;
-        const float driftRatio = 1.0f + z * (1.0f + z * (0.5f + z * (1.0f / 6.0f)));
-        modulationRatio[i] = driftRatio * pitchRatio;
-
-        rotate (driftSinA[i], driftCosA[i], driftStepSinA[i], driftStepCosA[i]);
-        rotate (driftSinB[i], driftCosB[i], driftStepSinB[i], driftStepCosB[i]);
-    }
 }
 
 // The quadratic law puts the outermost voices at most 0.3 semitone either way.

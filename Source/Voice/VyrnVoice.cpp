@@ -35,6 +35,13 @@ float midiNoteToHz (float note) noexcept
 }
 }
 
+VyrnVoice::VyrnVoice()
+{
+    static constexpr float off = 0.0f;
+    modSources = { &off, &lfoValues[0], &lfoValues[1], &ampLevel, &filterEnvelopeLevel, &modEnvelopeLevel, &velocity,
+                   &channelPressure, &modWheel, &pitchWheel, &noteValue, &noteRandom };
+}
+
 void VyrnVoice::setParameterState (juce::AudioProcessorValueTreeState* state)
 {
     apvts = state;
@@ -293,32 +300,25 @@ void VyrnVoice::changeNoteLegato (int midiNoteNumber, float newVelocity, bool re
 }
 
 //==============================================================================
-float VyrnVoice::getModSourceValue (int source) const noexcept
+void VyrnVoice::getFilterSettings (float& cutoff, float& resonance, float& drive) noexcept
 {
-    switch (source)
+    // 2^x through the table only when its argument moves: most patches hold the cut-off.
+    const float cutoffOctaves = 6.0f * modMatrix.get (ModDestination::filterCutoff) + 6.0f * filterEnvelopeLevel * filterEnvAmount;
+    if (cutoffOctaves != cutoffRatioOctaves)
     {
-        case ModSource::lfo1:       return lfoValues[0];
-        case ModSource::lfo2:       return lfoValues[1];
-        case ModSource::ampEnv:     return ampLevel;
-        case ModSource::filterEnv:  return filterEnvelopeLevel;
-        case ModSource::modEnv:     return modEnvelopeLevel;
-        case ModSource::velocity:   return velocity;
-        case ModSource::aftertouch: return channelPressure;
-        case ModSource::modWheel:   return modWheel;
-        case ModSource::pitchBend:  return pitchWheel;
-        case ModSource::note:       return noteValue;
-        case ModSource::random:     return noteRandom;
-        default:                    return 0.0f;
+        cutoffRatioOctaves = cutoffOctaves;
+        cutoffRatio = fastExp2 (cutoffOctaves);
     }
+
+    cutoff = std::clamp (filterCutoff * cutoffRatio, 20.0f, 20000.0f);
+    resonance = std::clamp (filterResonance + modMatrix.get (ModDestination::filterResonance), 0.0f, 1.0f);
+    drive = std::clamp (filterDrive + modMatrix.get (ModDestination::filterDrive), 0.0f, 1.0f);
 }
 
 void VyrnVoice::updateFilters() noexcept
 {
-    const float cutoff = std::clamp (filterCutoff * fastExp2 (6.0f * modMatrix.get (ModDestination::filterCutoff)
-                                                              + 6.0f * filterEnvelopeLevel * filterEnvAmount),
-                                     20.0f, 20000.0f);
-    const float resonance = std::clamp (filterResonance + modMatrix.get (ModDestination::filterResonance), 0.0f, 1.0f);
-    const float drive = std::clamp (filterDrive + modMatrix.get (ModDestination::filterDrive), 0.0f, 1.0f);
+    float cutoff, resonance, drive;
+    getFilterSettings (cutoff, resonance, drive);
 
     // Both channels share one set of coefficients, computed only when a setting moves.
     const bool changed = filterLeft.setCutoffAndResonance (cutoff, resonance) || drive != filterLeft.getDrive();
@@ -353,50 +353,142 @@ void VyrnVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int sta
 
 void VyrnVoice::renderSamples (float* left, float* right, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += maxChunkSize)
+        renderChunk (left + start, right + start, std::min (numSamples - start, maxChunkSize));
+}
+
+void VyrnVoice::updateLfoModulation (size_t lfoIndex) noexcept
+{
+    auto& state = lfoStates[lfoIndex];
+    lfos[lfoIndex].amount = std::clamp (state.amount + state.amountMod, 0.0f, 1.0f);
+    if (state.rateMod != state.rateRatioMod)
+    {
+        state.rateRatioMod = state.rateMod;
+        state.rateRatio = fastExp2 (4.0f * state.rateMod);
+    }
+    lfos[lfoIndex].setRate (state.rateHz * state.rateRatio);
+}
+
+void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
+{
+    // First the modulation sources and the matrix's sums, sample by sample; every setting
+    // they move is kept for its sample. Nothing modulates the envelopes, nor an LFO whose
+    // amount and rate no slot aims at: they run through the whole chunk first, a sine LFO
+    // with its values worked out side by side.
+    float ampLevels[maxChunkSize], filterEnvelopeLevels[maxChunkSize], modEnvelopeLevels[maxChunkSize];
+    std::array<bool, 2> lfoHeld {}, lfoStepped {};
+    float lfoChunks[2][maxChunkSize];
+    for (size_t l = 0; l < lfos.size(); ++l)
+    {
+        auto& state = lfoStates[l];
+        lfoHeld[l] = state.amountMod == 0.0f && state.rateMod == 0.0f && ! modMatrix.targets (ModDestination::lfo1Amount + (int) l)
+                  && ! modMatrix.targets (ModDestination::lfo1Rate + (int) l);
+        if (! lfoHeld[l])
+            continue;
+
+        updateLfoModulation (l);
+        lfoStepped[l] = lfos[l].shape != Lfo::sine || lfos[l].amount == 0.0f;
+        if (! lfoStepped[l])
+            lfos[l].renderSineChunk (lfoChunks[l], n);
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        ampLevels[i] = ampEnvelope.getNextSample();
+        filterEnvelopeLevels[i] = filterEnvelope.getNextSample();
+        modEnvelopeLevels[i] = modEnvelope.getNextSample();
+        for (size_t l = 0; l < lfos.size(); ++l)
+            if (lfoStepped[l])
+                lfoChunks[l][i] = lfos[l].getNextSample();
+    }
+
+    // Without modulation the slots' and the filter's settings hold for the whole chunk.
+    const bool slotsFollow[] { slots[0].followsModulation (modMatrix), slots[1].followsModulation (modMatrix) };
+    const bool filterModulated = filterEnvAmount != 0.0f || modMatrix.targets (ModDestination::filterCutoff)
+                              || modMatrix.targets (ModDestination::filterResonance) || modMatrix.targets (ModDestination::filterDrive);
+    float cutoffs[maxChunkSize], resonances[maxChunkSize], drives[maxChunkSize];
+    StateVariableFilter::SettingsTrack filterSettings;
+    float subGains[maxChunkSize], noiseGains[maxChunkSize];
+
+    for (int i = 0; i < n; ++i)
     {
         // The LFO amount and rate destinations act one sample late.
         for (size_t l = 0; l < lfos.size(); ++l)
-        {
-            const auto& state = lfoStates[l];
-            lfos[l].amount = std::clamp (state.amount + state.amountMod, 0.0f, 1.0f);
-            lfos[l].setRate (state.rateHz * fastExp2 (4.0f * state.rateMod));
-        }
+            if (! lfoHeld[l])
+                updateLfoModulation (l);
 
-        ampLevel = ampEnvelope.getNextSample();
-        filterEnvelopeLevel = filterEnvelope.getNextSample();
-        modEnvelopeLevel = modEnvelope.getNextSample();
-        lfoValues[0] = lfos[0].getNextSample();
-        lfoValues[1] = lfos[1].getNextSample();
+        ampLevel = ampLevels[i];
+        filterEnvelopeLevel = filterEnvelopeLevels[i];
+        modEnvelopeLevel = modEnvelopeLevels[i];
+        for (size_t l = 0; l < lfos.size(); ++l)
+            lfoValues[l] = lfoHeld[l] ? lfoChunks[l][i] : lfos[l].getNextSample();
 
         modMatrix.sum ([this] (int source) { return getModSourceValue (source); });
 
-        updateFilters();
+        if (filterModulated)
+        {
+            getFilterSettings (cutoffs[i], resonances[i], drives[i]);
+        }
+        else if (i == 0)
+        {
+            updateFilters();
+            filterLeft.recordSettings (filterSettings, 0);
+        }
 
-        float osc1Left, osc1Right, osc2Left, osc2Right;
-        slots[0].process (modMatrix, osc1Left, osc1Right);
-        slots[1].process (modMatrix, osc2Left, osc2Right);
+        for (size_t s = 0; s < slots.size(); ++s)
+            if (i == 0 || slotsFollow[s])
+                slots[s].takeModulation (modMatrix, i);
 
-        const float sub = subOscillator.getNextSample() * std::max (subLevel + modMatrix.get (ModDestination::subLevel), 0.0f);
-        const float noise = noiseGenerator.getNextSample() * std::max (noiseLevel + modMatrix.get (ModDestination::noiseLevel), 0.0f);
-
-        const float ringLeft = ringEnabled ? osc2Left * osc1Left * ringLevel : 0.0f;
-        const float ringRight = ringEnabled ? osc2Right * osc1Right * ringLevel : 0.0f;
-
-        const float inLeft = osc2Left + osc1Left + ringLeft + sub + noise;
-        const float inRight = osc2Right + osc1Right + ringRight + sub + noise;
-
-        // With one channel the right filter still runs, its output dropped.
-        left[i] += filterLeft.processSample (inLeft) * ampLevel * 0.5f;
-        const float filteredRight = filterRight.processSample (inRight);
-        if (right != left)
-            right[i] += filteredRight * ampLevel * 0.5f;
+        subGains[i] = std::max (subLevel + modMatrix.get (ModDestination::subLevel), 0.0f);
+        noiseGains[i] = std::max (noiseLevel + modMatrix.get (ModDestination::noiseLevel), 0.0f);
 
         for (size_t l = 0; l < lfos.size(); ++l)
         {
             lfoStates[l].amountMod = modMatrix.get (ModDestination::lfo1Amount + (int) l);
             lfoStates[l].rateMod = modMatrix.get (ModDestination::lfo1Rate + (int) l);
         }
+    }
+
+    for (size_t s = 0; s < slots.size(); ++s)
+        if (! slotsFollow[s])
+            slots[s].holdModulation (n);
+
+    // The modulated filter's coefficients for the whole chunk at once; both channels end
+    // with the last sample's.
+    if (filterModulated)
+    {
+        filterLeft.recordSettings (filterSettings, cutoffs, resonances, drives, n);
+        filterRight.copySettingsFrom (filterLeft);
+    }
+
+    // Then the sources, each over the whole chunk.
+    float osc1Left[maxChunkSize], osc1Right[maxChunkSize];
+    float inLeft[maxChunkSize], inRight[maxChunkSize];
+    OscillatorSlot::renderPair (slots[0], osc1Left, osc1Right, slots[1], inLeft, inRight, n);
+
+    float subSamples[maxChunkSize];
+    subOscillator.renderChunk (subSamples, subGains, n);
+    for (int i = 0; i < n; ++i)
+    {
+        // Sub and noise advance every sample.
+        const float sub = subSamples[i];
+        const float noise = noiseGenerator.getNextSample() * noiseGains[i];
+
+        const float osc2Left = inLeft[i], osc2Right = inRight[i];
+        const float ringLeft = ringEnabled ? osc2Left * osc1Left[i] * ringLevel : 0.0f;
+        const float ringRight = ringEnabled ? osc2Right * osc1Right[i] * ringLevel : 0.0f;
+
+        inLeft[i] = osc2Left + osc1Left[i] + ringLeft + sub + noise;
+        inRight[i] = osc2Right + osc1Right[i] + ringRight + sub + noise;
+    }
+
+    // Last the filters. With one channel the right filter still runs, its output dropped.
+    StateVariableFilter::processPair (filterLeft, filterRight, inLeft, inRight, n, filterSettings);
+    for (int i = 0; i < n; ++i)
+    {
+        left[i] += inLeft[i] * ampLevels[i] * 0.5f;
+        if (right != left)
+            right[i] += inRight[i] * ampLevels[i] * 0.5f;
     }
 }
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "Envelope.h"
+#include "FastExp2.h"
 #include "Lfo.h"
 #include "ModMatrix.h"
 #include "NoiseGenerator.h"
@@ -25,7 +26,7 @@ class WavetableBank;
 class VyrnVoice : public juce::SynthesiserVoice
 {
 public:
-    VyrnVoice() = default;
+    VyrnVoice();
 
     // Resolves every parameter once; the audio thread then reads atomics only.
     void setParameterState (juce::AudioProcessorValueTreeState* state);
@@ -69,6 +70,9 @@ private:
         float amount = 0.0f;
         float amountMod = 0.0f;
         float rateMod = 0.0f;
+        // 2^(4 rateMod) of the last rate modulation: it seldom moves.
+        float rateRatioMod = 0.0f;
+        float rateRatio = fastExp2 (0.0f);
     };
 
     void updateParameters();
@@ -77,11 +81,16 @@ private:
     void updateGlideParameters();
     void updatePitch();
     void advanceGlide (int numSamples);
-    float getModSourceValue (int source) const noexcept;
+    float getModSourceValue (int source) const noexcept { return *modSources[(size_t) source]; }
+    // The filter's cut-off, resonance and drive with this sample's modulation.
+    void getFilterSettings (float& cutoff, float& resonance, float& drive) noexcept;
     void updateFilters() noexcept;
     // Adds numSamples (> 0) of the voice into left and right (the same
     // pointer for a one-channel buffer).
     void renderSamples (float* left, float* right, int numSamples) noexcept;
+    void renderChunk (float* left, float* right, int numSamples) noexcept;
+    // An LFO's amount and rate with the modulation of the sample before.
+    void updateLfoModulation (size_t lfoIndex) noexcept;
 
     juce::AudioProcessorValueTreeState* apvts = nullptr;
     ParameterValues params;
@@ -106,6 +115,9 @@ private:
     float pitchWheel = 0.0f;
     float noteValue = 0.5f;
     float noteRandom = 0.0f;
+
+    // Where each modulation source's value lives, by source index ("Off" reads a constant 0).
+    std::array<const float*, ModSource::count> modSources {};
     juce::Random random;
     std::optional<juce::int64> fixedSeed;
 
@@ -116,6 +128,10 @@ private:
     float targetPitch = 60.0f;
     float glideTime = 0.0f;
     int glideMode = 0;
+
+    // 2^x of the last cut-off modulation in octaves.
+    float cutoffRatioOctaves = 0.0f;
+    float cutoffRatio = fastExp2 (0.0f);
 
     float filterCutoff = 8000.0f;
     float filterResonance = 0.1f;

@@ -32,6 +32,7 @@ bool Wavetable::setFrames (std::vector<std::vector<float>>&& newFrames, const ju
     name = newName;
     numLevels = 0;
     mipLevels.clear();
+    frameStarts.clear();
     return true;
 }
 
@@ -72,6 +73,11 @@ void Wavetable::buildMipmaps()
             mipLevels[(size_t) level][(size_t) f].assign (work.begin(), work.begin() + frameSize);
         }
     }
+
+    frameStarts.clear();
+    for (const auto& levelFrames : mipLevels)
+        for (const auto& frame : levelFrames)
+            frameStarts.push_back (frame.data());
 }
 
 float Wavetable::getSample (float position, float phase, float level) const noexcept
@@ -81,73 +87,18 @@ float Wavetable::getSample (float position, float phase, float level) const noex
 
     const float lv = std::isfinite (level) ? juce::jlimit (0.0f, (float) (numLevels - 1), level) : 0.0f;
     const int lo = (int) lv;
-    const int hi = std::min (lo + 1, numLevels - 1);
+    const float levelFraction = lv - (float) lo;
+    const bool crossfade = lo + 1 < numLevels && levelFraction >= 1.0e-4f;
 
-    ReadPoint point;
-    const int mask = frameSize - 1;
     const float cycle = std::isfinite (phase) ? phase - std::floor (phase) : 0.0f;
     const float x = cycle * (float) frameSize;
     const int i = (int) x;
-    for (int k = 0; k < 4; ++k)
-        point.sampleIndex[k] = (i - 1 + k) & mask;
-    setCatmullRomWeights (x - (float) i, point.sampleWeights);
 
-    const float p = std::isfinite (position) ? juce::jlimit (0.0f, 1.0f, position) : 0.0f;
-    const float fp = numFrames >= 2 ? (float) (numFrames - 1) * p : 0.0f;
-    const int fi = (int) fp;
-    // Frames beyond either end repeat the first or the last.
-    for (int k = 0; k < 4; ++k)
-        point.frameIndex[k] = juce::jlimit (0, numFrames - 1, fi - 1 + k);
-    point.betweenFrames = fp > (float) fi;
-    setCatmullRomWeights (fp - (float) fi, point.frameWeights);
-
-    const float r = readLevel (lo, point);
-    const float levelFraction = lv - (float) lo;
-    if (hi != lo && levelFraction >= 1.0e-4f)
-        return r + (readLevel (hi, point) - r) * levelFraction;
-
-    return r;
-}
-
-float Wavetable::getLevelForFrequency (float hz, double sampleRate) const noexcept
-{
-    if (numLevels < 2 || ! (hz > 0.0f) || ! (sampleRate > 0.0))
-        return 0.0f;
-
-    // Level j's highest harmonic reaches Nyquist at x = 2^j. Reading log2 (x) + 1 keeps
-    // the lower of the two crossfaded levels at or below it.
-    const float x = hz / (float) sampleRate * (float) frameSize;
-    if (! (x > 0.5f))
-        return 0.0f;
-
-    return std::min (std::log2 (x) + 1.0f, (float) (numLevels - 1));
-}
-
-void Wavetable::setCatmullRomWeights (float t, float (&weights)[4]) noexcept
-{
-    const float t2 = t * t;
-    const float t3 = t2 * t;
-    weights[0] = -0.5f * t3 + t2 - 0.5f * t;
-    weights[1] = 1.5f * t3 - 2.5f * t2 + 1.0f;
-    weights[2] = -1.5f * t3 + 2.0f * t2 + 0.5f * t;
-    weights[3] = 0.5f * t3 - 0.5f * t2;
-}
-
-float Wavetable::readLevel (int level, const ReadPoint& point) const noexcept
-{
-    const auto& levelFrames = mipLevels[(size_t) level];
-
-    auto readFrame = [&] (int frame)
-    {
-        const float* samples = levelFrames[(size_t) frame].data();
-        return point.sampleWeights[0] * samples[point.sampleIndex[0]] + point.sampleWeights[1] * samples[point.sampleIndex[1]]
-             + point.sampleWeights[2] * samples[point.sampleIndex[2]] + point.sampleWeights[3] * samples[point.sampleIndex[3]];
-    };
-
-    if (! point.betweenFrames)
-        return readFrame (point.frameIndex[1]);
-
-    return point.frameWeights[0] * readFrame (point.frameIndex[0]) + point.frameWeights[1] * readFrame (point.frameIndex[1])
-         + point.frameWeights[2] * readFrame (point.frameIndex[2]) + point.frameWeights[3] * readFrame (point.frameIndex[3]);
+    Reader reader (*this);
+    reader.setPosition (position);
+    const auto samples = reader.readSamples (i, lo, crossfade ? levelFraction : 0.0f);
+    float weights[4];
+    catmullRomWeights (x - (float) i, weights);
+    return samples[0] * weights[0] + samples[1] * weights[1] + samples[2] * weights[2] + samples[3] * weights[3];
 }
 }

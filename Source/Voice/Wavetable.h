@@ -1,8 +1,15 @@
 #pragma once
 
+#include "FastMath.h"
+
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
+#include <array>
 #include <vector>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi" // eight-lane vectors only ever pass between inlined AVX2 code
 
 namespace Vyrn
 {
@@ -28,7 +35,142 @@ public:
     float getSample (float position, float phase, float level) const noexcept;
 
     // The level to read at hz so that no harmonic it holds lies above Nyquist.
-    float getLevelForFrequency (float hz, double sampleRate) const noexcept;
+    float getLevelForFrequency (float hz, double sampleRate) const noexcept
+    {
+        if (numLevels < 2 || ! (sampleRate > 0.0))
+            return 0.0f;
+
+        // Level j's highest harmonic reaches Nyquist at x = 2^j. Reading log2 (x) + 1 keeps
+        // the lower of the two crossfaded levels at or below it. A frequency that is not
+        // positive (or not a number) fails the test on x and reads level 0.
+        const float x = hz / (float) sampleRate * (float) frameSize;
+        if (! (x > 0.5f))
+            return 0.0f;
+        return std::min (simd::log2 (x) + 1.0f, (float) (numLevels - 1));
+    }
+
+    // Reads a finished table at one morph position for any number of phases and levels: the
+    // frame coordinates are worked out once per position, each level's frames once per level.
+    class Reader
+    {
+    public:
+        // The four frames around the position, of one level.
+        using LevelFrames = std::array<const float*, 4>;
+
+        explicit Reader (const Wavetable& table) noexcept : wavetable (&table) {}
+
+        // 0..1 across the frames; non-finite reads as 0.
+        VYRN_ALWAYS_INLINE void setPosition (float position) noexcept
+        {
+            const int numFrames = wavetable->numFrames;
+            const float p = std::isfinite (position) ? juce::jlimit (0.0f, 1.0f, position) : 0.0f;
+            const float fp = numFrames >= 2 ? (float) (numFrames - 1) * p : 0.0f;
+            const int fi = (int) fp;
+
+            betweenFrames = fp > (float) fi;
+            float weights[4];
+            catmullRomWeights (fp - (float) fi, weights);
+            frameWeights = simd::Float4 { weights[0], weights[1], weights[2], weights[3] };
+
+            if (fi == positionFrame)
+                return;
+
+            // Frames beyond either end repeat the first or the last.
+            positionFrame = fi;
+            for (int k = 0; k < 4; ++k)
+                frameIndex[k] = juce::jlimit (0, numFrames - 1, fi - 1 + k);
+            cachedLevel[0] = cachedLevel[1] = -1;
+        }
+
+        // The frames of a level at the position; those of the last two levels asked for stay at hand.
+        VYRN_ALWAYS_INLINE const LevelFrames& framesOf (int level) noexcept
+        {
+            for (int slot = 0; slot < 2; ++slot)
+            {
+                if (cachedLevel[slot] == level)
+                {
+                    nextCacheSlot = 1 - slot;
+                    return cachedFrames[slot];
+                }
+            }
+
+            const int slot = nextCacheSlot;
+            nextCacheSlot = 1 - slot;
+            cachedLevel[slot] = level;
+            for (int k = 0; k < 4; ++k)
+                cachedFrames[slot][(size_t) k] = wavetable->getFrame (level, frameIndex[k]);
+            return cachedFrames[slot];
+        }
+
+        // Whether the four samples around index lie inside the frame, without wrapping.
+        VYRN_ALWAYS_INLINE bool isInside (int index) const noexcept
+        {
+            return index >= 1 && index + 2 < wavetable->frameSize;
+        }
+
+        // The samples index-1 .. index+2 (isInside) of one level, across its frames at the position.
+        VYRN_ALWAYS_INLINE simd::Float4 samplesInside (const LevelFrames& frames, int index) const noexcept
+        {
+            using simd::Float4;
+            if (! betweenFrames)
+                return simd::load<Float4> (frames[1] + index - 1);
+            return frameWeights[0] * simd::load<Float4> (frames[0] + index - 1) + frameWeights[1] * simd::load<Float4> (frames[1] + index - 1)
+                 + frameWeights[2] * simd::load<Float4> (frames[2] + index - 1) + frameWeights[3] * simd::load<Float4> (frames[3] + index - 1);
+        }
+
+        // The samples index-1 .. index+2 (index 0..frameSize-1) at the position: of level
+        // lowLevel alone, or crossfaded toward the next level by levelFraction (not 0). The
+        // read between them is their sum weighted by catmullRomWeights.
+        VYRN_ALWAYS_INLINE simd::Float4 readSamples (int index, int lowLevel, float levelFraction) noexcept
+        {
+            simd::Float4 samples = samplesAt (framesOf (lowLevel), index);
+            if (levelFraction != 0.0f)
+                samples += (samplesAt (framesOf (lowLevel + 1), index) - samples) * levelFraction;
+            return samples;
+        }
+
+    private:
+        VYRN_ALWAYS_INLINE simd::Float4 samplesAt (const LevelFrames& frames, int index) const noexcept
+        {
+            if (isInside (index))
+                return samplesInside (frames, index);
+
+            // The cycle wraps around at either end.
+            const int mask = wavetable->frameSize - 1;
+            auto wrapped = [&] (const float* frame)
+            {
+                return simd::Float4 { frame[(index - 1) & mask], frame[index & mask], frame[(index + 1) & mask], frame[(index + 2) & mask] };
+            };
+            if (! betweenFrames)
+                return wrapped (frames[1]);
+            return frameWeights[0] * wrapped (frames[0]) + frameWeights[1] * wrapped (frames[1])
+                 + frameWeights[2] * wrapped (frames[2]) + frameWeights[3] * wrapped (frames[3]);
+        }
+
+        const Wavetable* wavetable;
+        int positionFrame = -1;
+        int frameIndex[4] {};
+        simd::Float4 frameWeights {};
+        bool betweenFrames = false;
+
+        int cachedLevel[2] { -1, -1 };
+        LevelFrames cachedFrames[2] {};
+        int nextCacheSlot = 0;
+    };
+
+    // Catmull-Rom weights of the points a, b, c, d for the cubic through b (t = 0) and c (t = 1)
+    // with tangents (c - a) / 2 and (d - b) / 2, for one fraction t (float) or several.
+    template <typename F>
+    static VYRN_ALWAYS_INLINE void catmullRomWeights (F t, F (&weights)[4]) noexcept
+    {
+        weights[0] = ((-0.5f * t + 1.0f) * t - 0.5f) * t;
+        weights[1] = (1.5f * t - 2.5f) * t * t + 1.0f;
+        weights[2] = ((-1.5f * t + 2.0f) * t + 0.5f) * t;
+        weights[3] = (0.5f * t - 0.5f) * t * t;
+    }
+
+    // One frame of one level.
+    const float* getFrame (int level, int frame) const noexcept { return frameStarts[(size_t) (level * numFrames + frame)]; }
 
     static bool isPowerOfTwo (int n) noexcept { return n >= 1 && (n & (n - 1)) == 0; }
 
@@ -40,20 +182,10 @@ public:
     int numLevels = 0;
 
 private:
-    // Where a read falls: four neighbouring samples and four neighbouring frames, each
-    // with the Catmull-Rom weights of its fraction.
-    struct ReadPoint
-    {
-        int sampleIndex[4];
-        float sampleWeights[4];
-        int frameIndex[4];
-        float frameWeights[4];
-        bool betweenFrames;
-    };
-
-    // Weights of points a, b, c, d for the cubic through b (t = 0) and c (t = 1) with
-    // tangents (c - a) / 2 and (d - b) / 2.
-    static void setCatmullRomWeights (float t, float (&weights)[4]) noexcept;
-    float readLevel (int level, const ReadPoint& point) const noexcept;
+    // Where each level's frames start, level by level: the audio thread's reads go
+    // straight to the samples.
+    std::vector<const float*> frameStarts;
 };
 }
+
+#pragma GCC diagnostic pop

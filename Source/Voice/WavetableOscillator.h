@@ -32,27 +32,30 @@ public:
     float getSyncPhase (int voice) const noexcept { return syncPhase[std::clamp (voice, 0, maxVoices - 1)]; }
 
     // One stereo sample; sets left and right.
-    void process (float& left, float& right) noexcept
-    {
-        if (table == nullptr || table->numLevels <= 0)
-        {
-            left = right = 0.0f;
-            return;
-        }
+    void process (float& left, float& right) noexcept;
 
-        renderUnison (left, right, [this] (int voice, float t, float dt) { return readWarped (voice, t, dt); });
-    }
+    // Without a table with levels the oscillator is silent and its phases stand still.
+    bool isPlayable() const noexcept { return table != nullptr && table->numLevels > 0; }
+
+    // The waveform over n samples whose phases advancePhases put in track, each sample with
+    // its position and warp amount. silent: the output is not needed, only the sync phases
+    // move on. An unplayable oscillator writes silence and only takes the last settings.
+    void renderValues (float* left, float* right, int n, const PhaseTrack& track, const float* positions,
+                       const float* warpAmounts, bool silent) noexcept;
 
     // Not owned: the bank keeps its tables for the life of the processor.
     const Wavetable* table = nullptr;
     int warpMode = warpOff; // any other value plays unwarped
 
 private:
-    // The table's value for one voice at phase t advancing by dt, through the warp.
-    float readWarped (int voice, float t, float dt) noexcept;
+    template <typename F>
+    void renderValuesWith (float* left, float* right, int n, const PhaseTrack&, const float* positions,
+                           const float* warpAmounts, bool silent) noexcept;
+    void renderValuesAvx2 (float* left, float* right, int n, const PhaseTrack&, const float* positions,
+                           const float* warpAmounts, bool silent) noexcept;
 
     float position = 0.0f;
     float warpAmount = 0.0f;
-    alignas (16) float syncPhase[maxVoices] {};
+    alignas (32) float syncPhase[maxVoices] {};
 };
 }

@@ -198,6 +198,45 @@ TEST (WavetableOscillator, WarpModesReadTheWarpedPhaseAtTheRaisedLevel)
     }
 }
 
+// Eight voices read side by side, frames and levels shared where they can be: each voice
+// still reads what the table reads for it, at frame boundaries and where the cycle wraps.
+TEST (WavetableOscillator, EveryUnisonVoiceReadsWhatTheTableReads)
+{
+    const auto& table = sawSweep();
+    for (float position : { 0.0f, 0.25f, 10.0f / 31.0f, 0.77f, 1.0f })
+    {
+        WavetableOscillator osc;
+        osc.prepare (rate);
+        osc.setFrequency (700.0f);
+        osc.setNumVoices (8);
+        osc.setDetune (0.8f);
+        osc.drift = 0.0f;
+        osc.table = &table;
+        osc.setPosition (position);
+        osc.resetPhases();
+
+        for (int n = 0; n < 3000; ++n)
+        {
+            // Without drift each voice advances by its increment times the pitch ratio at
+            // no modulation.
+            double expectedLeft = 0.0, expectedRight = 0.0;
+            for (int i = 0; i < WavetableOscillator::maxVoices; ++i)
+            {
+                const auto voice = osc.getUnisonVoice (i);
+                const float dt = 1.0f * Vyrn::fastExp2 (0.0f) * voice.increment;
+                const float value = table.getSample (position, voice.phase, table.getLevelForFrequency (dt * (float) rate, rate));
+                expectedLeft += (double) (value * voice.gain * voice.panLeft);
+                expectedRight += (double) (value * voice.gain * voice.panRight);
+            }
+
+            float left, right;
+            osc.process (left, right);
+            ASSERT_NEAR (left, expectedLeft, 2.0e-6) << "position " << position << ", sample " << n;
+            ASSERT_NEAR (right, expectedRight, 2.0e-6) << "position " << position << ", sample " << n;
+        }
+    }
+}
+
 TEST (WavetableOscillator, SettersClamp)
 {
     WavetableOscillator osc;
