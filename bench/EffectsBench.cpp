@@ -1,4 +1,6 @@
 // Cost of each global effect at 48 kHz; "per_sample" is the time per stereo sample frame.
+// "chain" runs all four with the heavy patch P6's settings at 44.1 kHz, where 100 ns per sample
+// frame come to 4.41 ms of CPU time per second of audio.
 
 #include "Processor/ChorusEffect.h"
 #include "Processor/DelayEffect.h"
@@ -80,9 +82,46 @@ void reverb (benchmark::State& state)
     effect.setPredelayMs (20.0f);
     run (state, effect);
 }
+
+struct Chain
+{
+    void process (juce::AudioBuffer<float>& buffer)
+    {
+        drive.process (buffer);
+        chorus.process (buffer);
+        delay.process (buffer);
+        reverb.process (buffer);
+    }
+
+    Vyrn::DriveEffect drive;
+    Vyrn::ChorusEffect chorus;
+    Vyrn::DelayEffect delay;
+    Vyrn::ReverbEffect reverb;
+};
+
+void chain (benchmark::State& state)
+{
+    constexpr double rate = 44100.0;
+    Chain effects;
+    effects.drive.setAmount (0.4f);
+    effects.drive.setMix (0.7f);
+    effects.drive.prepare (rate, blockSize);
+    effects.chorus.setMix (0.4f);
+    effects.chorus.setNumVoices (4);
+    effects.chorus.prepare (rate);
+    effects.delay.setMix (0.3f);
+    effects.delay.setFeedback (0.5f);
+    effects.delay.setPingPong (true);
+    effects.delay.prepare (rate);
+    effects.reverb.setMix (0.3f);
+    effects.reverb.setSize (0.7f);
+    effects.reverb.prepare (rate);
+    run (state, effects);
+}
 }
 
 BENCHMARK (drive)->ArgName ("type")->DenseRange (0, 3);
 BENCHMARK (chorus)->ArgName ("voices")->DenseRange (2, 4);
 BENCHMARK (delay)->ArgName ("pingPong")->DenseRange (0, 1);
 BENCHMARK (reverb);
+BENCHMARK (chain);

@@ -2,12 +2,19 @@
 //   <patch>_b<block>_<figure> <value>
 // rtf_min / rtf_median: audio seconds per thread-CPU second over 5 runs of 10 s (1 s warm-up);
 // block_worst / block_p99: block CPU time as a fraction of the block's real-time budget.
+//
+// Every run starts a fresh processor with the same seeds and notes, so every run does the
+// same work, block for block. A block's load is the least it took in any run: on a shared
+// virtual machine the thread's CPU clock also counts time the host took the processor away,
+// tens of milliseconds at random moments, which no code of the synth spends. A block that is
+// heavy in itself is heavy in every run and still shows.
 
 #include "BenchPatches.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 namespace
 {
@@ -20,10 +27,27 @@ double threadCpuSeconds()
     return (double) ts.tv_sec + (double) ts.tv_nsec * 1e-9;
 }
 
+// What a measured interval costs with nothing in it: the clock is a system call, a good part
+// of a microsecond, which is as much as an idle block of one sample.
+double clockOverheadSeconds()
+{
+    static const double overhead = []
+    {
+        double least = std::numeric_limits<double>::max();
+        for (int i = 0; i < 1000; ++i)
+        {
+            const double before = threadCpuSeconds();
+            least = std::min (least, threadCpuSeconds() - before);
+        }
+        return least;
+    }();
+    return overhead;
+}
+
 struct Figures
 {
     std::vector<double> rtf;
-    std::vector<double> blockLoads;
+    std::vector<double> blockLoads;   // per block of a run, the least load of all runs
 };
 
 struct Options
@@ -34,9 +58,13 @@ struct Options
     int runs = 5;
 };
 
-Figures measure (const Patch& patch, int blockSize, const Options& options)
+// One run on a fresh processor; returns its real-time factor (audio time over the CPU time
+// spent in the block callbacks, less the clock's own cost) and lowers each block's entry in
+// blockLoads to its load.
+double runOnce (const Patch& patch, int blockSize, const Options& options, std::vector<double>& blockLoads)
 {
     VYRNAudioProcessor processor;
+    processor.setRandomSeed (1);
     processor.setPlayConfigDetails (0, 2, options.sampleRate, blockSize);
     processor.prepareToPlay (options.sampleRate, blockSize);
     applyPatch (processor, patch);
@@ -44,29 +72,38 @@ Figures measure (const Patch& patch, int blockSize, const Options& options)
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
     juce::int64 position = 0;
-    const double blockBudget = blockSize / options.sampleRate;
-
-    auto renderSeconds = [&] (double seconds, Figures* figures)
+    auto renderBlock = [&]
     {
-        const auto blocks = (juce::int64) (seconds * options.sampleRate / blockSize);
-        const double start = threadCpuSeconds();
-        for (juce::int64 b = 0; b < blocks; ++b)
-        {
-            midi.clear();
-            addNoteEvents (patch, position, blockSize, options.sampleRate, midi);
-            const double before = figures != nullptr ? threadCpuSeconds() : 0.0;
-            processor.processBlock (buffer, midi);
-            if (figures != nullptr)
-                figures->blockLoads.push_back ((threadCpuSeconds() - before) / blockBudget);
-            position += blockSize;
-        }
-        return (double) (blocks * blockSize) / options.sampleRate / (threadCpuSeconds() - start);
+        midi.clear();
+        addNoteEvents (patch, position, blockSize, options.sampleRate, midi);
+        const double before = threadCpuSeconds();
+        processor.processBlock (buffer, midi);
+        const double seconds = threadCpuSeconds() - before - clockOverheadSeconds();
+        position += blockSize;
+        return std::max (0.0, seconds);
     };
 
-    renderSeconds (options.warmUpSeconds, nullptr);
+    for (auto b = (juce::int64) (options.warmUpSeconds * options.sampleRate / blockSize); b > 0; --b)
+        renderBlock();
+
+    const double blockBudget = blockSize / options.sampleRate;
+    const auto blocks = (size_t) (options.runSeconds * options.sampleRate / blockSize);
+    blockLoads.resize (blocks, std::numeric_limits<double>::max());
+    double cpuSeconds = 0.0;
+    for (size_t b = 0; b < blocks; ++b)
+    {
+        const double seconds = renderBlock();
+        cpuSeconds += seconds;
+        blockLoads[b] = std::min (blockLoads[b], seconds / blockBudget);
+    }
+    return (double) blocks * blockBudget / cpuSeconds;
+}
+
+Figures measure (const Patch& patch, int blockSize, const Options& options)
+{
     Figures figures;
     for (int run = 0; run < options.runs; ++run)
-        figures.rtf.push_back (renderSeconds (options.runSeconds, &figures));
+        figures.rtf.push_back (runOnce (patch, blockSize, options, figures.blockLoads));
     return figures;
 }
 
@@ -100,7 +137,9 @@ int main (int argc, char* argv[])
         if (only.isNotEmpty() && only != juce::String (patch.name))
             continue;
 
-        for (int blockSize : { 64, 512 })
+        // The idle patch also in blocks of one sample, where the callback's fixed cost shows.
+        const auto blockSizes = patch.name == "P0" ? std::vector<int> { 1, 64, 512 } : std::vector<int> { 64, 512 };
+        for (int blockSize : blockSizes)
         {
             const auto figures = measure (patch, blockSize, options);
             const auto key = patch.name + "_b" + std::to_string (blockSize) + "_";

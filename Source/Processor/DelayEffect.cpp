@@ -23,6 +23,7 @@ void DelayEffect::prepare (double newSampleRate)
     mixSmoothed = mix;
     highpassCoeff = EffectDsp::cutoffCoefficient (fs, 120.0f);
 
+    toneOfCoefficient = std::numeric_limits<float>::quiet_NaN();
     updateToneCoefficient (0.0f);
     setTimeLeftMs (250.0f);
     setTimeRightMs (250.0f);
@@ -44,10 +45,13 @@ void DelayEffect::reset()
 
 void DelayEffect::updateToneCoefficient (float tone) noexcept
 {
-    if (! EffectDsp::isUsableSampleRate (sampleRate))
+    // The processor calls this every block; the coefficient changes only with the tone.
+    const float clamped = juce::jlimit (-1.0f, 1.0f, tone);
+    if (! EffectDsp::isUsableSampleRate (sampleRate) || clamped == toneOfCoefficient)
         return;
 
-    const float hz = 1000.0f * std::exp2 (std::log2 (16.0f) * (juce::jlimit (-1.0f, 1.0f, tone) + 1.0f) * 0.5f);
+    toneOfCoefficient = clamped;
+    const float hz = 1000.0f * std::exp2 (std::log2 (16.0f) * (clamped + 1.0f) * 0.5f);
     toneCoeff = EffectDsp::cutoffCoefficient ((float) sampleRate, hz);
 }
 
@@ -66,41 +70,78 @@ void DelayEffect::process (juce::AudioBuffer<float>& buffer)
             && feedback <= EffectDsp::silenceThreshold))
         return;
 
-    const EffectDsp::StereoChannels channels (buffer);
+    using namespace EffectDsp;
+    const StereoChannels channels (buffer);
+    float* const left = bufferLeft.data();
+    float* const right = bufferRight.data();
+    Smoother timeLeft (timeSmoothedLeft, timeTargetLeft, timeCoeff);
+    Smoother timeRight (timeSmoothedRight, timeTargetRight, timeCoeff);
+    Smoother wetShare (mixSmoothed, mix, mixCoeff);
+    // Locals, so the loops need not reload them after every store to the lines.
+    float toneLeft = toneStateLeft, toneRight = toneStateRight;
+    float highpassLeft = highpassStateLeft, highpassRight = highpassStateRight;
+    int w = writeIndex;
 
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    // Every read reaches at least a millisecond back, so a chunk shorter than that reads only
+    // samples written before it: its reads, its feedback filters and its saturation can each
+    // go through the whole chunk in turn.
+    constexpr int maximumChunk = 32;
+    const int chunkSize = juce::jlimit (1, maximumChunk, (int) std::ceil (msToSamples (1.0f)) - 1);
+    float delayedLeft[maximumChunk], delayedRight[maximumChunk];
+    alignas (16) float feedbackLeft[maximumChunk] {}, feedbackRight[maximumChunk] {};
+
+    for (int start = 0; start < buffer.getNumSamples(); start += chunkSize)
     {
-        EffectDsp::smooth (timeSmoothedLeft, timeTargetLeft, timeCoeff);
-        EffectDsp::smooth (timeSmoothedRight, timeTargetRight, timeCoeff);
-
-        const float xL = channels.left[i], xR = channels.right[i];
-        // Read before this sample is written, so the shortest delay is one full sample.
-        const float dL = readInterpolated (bufferLeft, timeSmoothedLeft);
-        const float dR = readInterpolated (bufferRight, timeSmoothedRight);
-
-        EffectDsp::smooth (toneStateLeft, dL, toneCoeff);
-        EffectDsp::smooth (toneStateRight, dR, toneCoeff);
-        EffectDsp::smooth (highpassStateLeft, toneStateLeft, highpassCoeff);
-        EffectDsp::smooth (highpassStateRight, toneStateRight, highpassCoeff);
-        const float fbL = std::tanh ((toneStateLeft - highpassStateLeft) * feedback);
-        const float fbR = std::tanh ((toneStateRight - highpassStateRight) * feedback);
-
-        if (pingPong)
+        const int n = juce::jmin (chunkSize, buffer.getNumSamples() - start);
+        for (int i = 0, at = w; i < n; ++i, at = at + 1 < bufferSize ? at + 1 : 0)
         {
-            // The input enters the left line only; every repeat crosses to the other side.
-            bufferLeft[(size_t) writeIndex] = (xL + xR) * 0.5f + fbR;
-            bufferRight[(size_t) writeIndex] = fbL;
-        }
-        else
-        {
-            bufferLeft[(size_t) writeIndex] = xL + fbL;
-            bufferRight[(size_t) writeIndex] = xR + fbR;
+            delayedLeft[i] = readLinear (left, bufferSize, at, timeLeft.next());
+            delayedRight[i] = readLinear (right, bufferSize, at, timeRight.next());
         }
 
-        EffectDsp::smooth (mixSmoothed, mix, mixCoeff);
-        channels.write (i, (1.0f - mixSmoothed) * xL + mixSmoothed * dL, (1.0f - mixSmoothed) * xR + mixSmoothed * dR);
+        for (int i = 0; i < n; ++i)
+        {
+            smooth (toneLeft, delayedLeft[i], toneCoeff);
+            smooth (toneRight, delayedRight[i], toneCoeff);
+            smooth (highpassLeft, toneLeft, highpassCoeff);
+            smooth (highpassRight, toneRight, highpassCoeff);
+            feedbackLeft[i] = (toneLeft - highpassLeft) * feedback;
+            feedbackRight[i] = (toneRight - highpassRight) * feedback;
+        }
 
-        writeIndex = (writeIndex + 1) % bufferSize;
+        for (int i = 0; i < n; i += 4)
+        {
+            _mm_store_ps (feedbackLeft + i, fastTanh (_mm_load_ps (feedbackLeft + i)));
+            _mm_store_ps (feedbackRight + i, fastTanh (_mm_load_ps (feedbackRight + i)));
+        }
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float xL = channels.left[start + i], xR = channels.right[start + i];
+            if (pingPong)
+            {
+                // The input enters the left line only; every repeat crosses to the other side.
+                left[w] = (xL + xR) * 0.5f + feedbackRight[i];
+                right[w] = feedbackLeft[i];
+            }
+            else
+            {
+                left[w] = xL + feedbackLeft[i];
+                right[w] = xR + feedbackRight[i];
+            }
+
+            const float m = wetShare.next();
+            channels.write (start + i, (1.0f - m) * xL + m * delayedLeft[i], (1.0f - m) * xR + m * delayedRight[i]);
+
+            if (++w >= bufferSize)
+                w = 0;
+        }
     }
+
+    toneStateLeft = toneLeft;
+    toneStateRight = toneRight;
+    highpassStateLeft = highpassLeft;
+    highpassStateRight = highpassRight;
+    writeIndex = w;
 }
 }

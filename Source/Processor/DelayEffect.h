@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <limits>
 #include <vector>
 
 namespace Vyrn
@@ -45,6 +46,9 @@ public:
     float highpassCoeff = 0.01f;
 
 private:
+    // The tone toneCoeff was worked out for; NaN until then, and again after each prepare.
+    float toneOfCoefficient = std::numeric_limits<float>::quiet_NaN();
+
     float msToSamples (float ms) const noexcept { return (float) sampleRate * juce::jlimit (1.0f, 2000.0f, ms) / 1000.0f; }
 };
 }

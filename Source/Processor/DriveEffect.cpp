@@ -1,21 +1,18 @@
 #include "DriveEffect.h"
 
-#include "EffectDsp.h"
-
 namespace Vyrn
 {
 void DriveEffect::prepare (double newSampleRate, int maximumBlockSize)
 {
     sampleRate = newSampleRate;
-    oversampler.reset();
-    preparedBlockSize = 0;
-    if (! EffectDsp::isUsableSampleRate (sampleRate))
+    prepared = EffectDsp::isUsableSampleRate (sampleRate);
+    if (! prepared)
         return;
 
-    using Oversampling = juce::dsp::Oversampling<float>;
-    oversampler = std::make_unique<Oversampling> (2, 1, Oversampling::filterHalfBandPolyphaseIIR, true, false);
-    preparedBlockSize = juce::jmax (1, maximumBlockSize);
-    oversampler->initProcessing ((size_t) preparedBlockSize);
+    oversampler.prepare (maximumBlockSize);
+    const auto scratchSize = (size_t) EffectDsp::roundUpToLanes (2 * oversampler.getMaximumBlockSize());
+    for (auto* scratch : { &shaped[0], &shaped[1], &toneStates[0], &toneStates[1], &mixes })
+        scratch->assign (scratchSize, 0.0f);
 
     const float oversampledRate = 2.0f * (float) sampleRate;
     toneCoeff = EffectDsp::cutoffCoefficient (oversampledRate, 1000.0f);
@@ -28,74 +25,127 @@ void DriveEffect::reset()
 {
     toneStateLeft = toneStateRight = 0.0f;
     mixSmoothed = mix;
-    if (oversampler != nullptr)
-        oversampler->reset();
+    oversampler.reset();
+}
+
+// Inline, so that the block loop below keeps its constants in registers.
+inline EffectDsp::Lanes DriveEffect::shape (EffectDsp::Lanes x) const noexcept
+{
+    using namespace EffectDsp;
+    const float gain = 1.0f + 9.0f * amount;
+    auto y = _mm_mul_ps (_mm_set1_ps (gain), x);
+    const auto one = _mm_set1_ps (1.0f);
+
+    switch (type)
+    {
+        case soft: y = fastTanh (y); break;
+        case hard: y = _mm_min_ps (_mm_max_ps (y, _mm_set1_ps (-1.0f)), one); break;
+        case tube:
+        {
+            // Gentler and fuller above zero, steeper and quieter below.
+            const auto positive = _mm_cmpge_ps (y, _mm_setzero_ps());
+            y = _mm_mul_ps (select (positive, one, _mm_set1_ps (0.85f)),
+                            fastTanh (_mm_mul_ps (select (positive, _mm_set1_ps (0.8f), _mm_set1_ps (1.2f)), y)));
+            break;
+        }
+        case fold:
+            // Bounded so a huge input cannot stall the audio thread; what is left may exceed 1.
+            for (int reflection = 0; reflection < 8; ++reflection)
+            {
+                const auto above = _mm_cmpgt_ps (y, one);
+                const auto below = _mm_cmplt_ps (y, _mm_set1_ps (-1.0f));
+                if (_mm_movemask_ps (_mm_or_ps (above, below)) == 0)
+                    break;
+                y = select (above, _mm_sub_ps (_mm_set1_ps (2.0f), y), select (below, _mm_sub_ps (_mm_set1_ps (-2.0f), y), y));
+            }
+            break;
+        default: return _mm_setzero_ps();
+    }
+
+    return _mm_div_ps (y, _mm_set1_ps (std::sqrt (gain)));
 }
 
 float DriveEffect::shape (float x) const noexcept
 {
-    const float gain = 1.0f + 9.0f * amount;
-    float y = gain * x;
-
-    switch (type)
-    {
-        case soft: y = std::tanh (y); break;
-        case hard: y = juce::jlimit (-1.0f, 1.0f, y); break;
-        case tube: y = y >= 0.0f ? std::tanh (0.8f * y) : 0.85f * std::tanh (1.2f * y); break;
-        case fold:
-            // Bounded so a huge input cannot stall the audio thread; what is left may exceed 1.
-            for (int reflection = 0; reflection < 8 && (y > 1.0f || y < -1.0f); ++reflection)
-                y = y > 1.0f ? 2.0f - y : -2.0f - y;
-            break;
-        default: return 0.0f;
-    }
-
-    return y / std::sqrt (gain);
+    return _mm_cvtss_f32 (shape (_mm_set1_ps (x)));
 }
 
 void DriveEffect::process (juce::AudioBuffer<float>& buffer)
 {
-    if (oversampler == nullptr
+    if (! prepared || buffer.getNumChannels() == 0
         || (mix <= EffectDsp::silenceThreshold && mixSmoothed <= EffectDsp::silenceThreshold
             && amount <= EffectDsp::silenceThreshold))
         return;
 
-    // The oversampler has two channels whatever the buffer holds, so the mono rule follows the buffer.
-    const int numChannels = juce::jmin (buffer.getNumChannels(), 2);
+    float* left = buffer.getWritePointer (0);
+    float* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
     const int numSamples = buffer.getNumSamples();
-    if (numChannels == 0)
-        return;
-
-    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) numChannels, (size_t) numSamples);
-    for (int start = 0; start < numSamples; start += preparedBlockSize)
-        processChunk (block.getSubBlock ((size_t) start, (size_t) juce::jmin (preparedBlockSize, numSamples - start)),
-                      numChannels == 1);
+    const int chunk = oversampler.getMaximumBlockSize();
+    for (int start = 0; start < numSamples; start += chunk)
+        processChunk (left + start, right != nullptr ? right + start : nullptr, juce::jmin (chunk, numSamples - start));
 }
 
-void DriveEffect::processChunk (juce::dsp::AudioBlock<float> block, bool isMono)
+void DriveEffect::processChunk (float* left, float* right, int numSamples)
 {
-    const float lowGain = 1.0f - 0.5f * tone;
-    const float highGain = 1.0f + 0.5f * tone;
+    using namespace EffectDsp;
+    const bool isMono = right == nullptr;
+    const int numChannels = isMono ? 1 : 2;
+    oversampler.processUp (left, isMono ? left : right, numSamples);
+    const int numOversampled = 2 * numSamples;
 
-    auto oversampled = oversampler->processSamplesUp (block);
-    float* a = oversampled.getChannelPointer (0);
-    float* b = isMono ? a : oversampled.getChannelPointer (1);
-
-    for (size_t i = 0; i < oversampled.getNumSamples(); ++i)
+    // The curve, four samples at a time.
+    for (int ch = 0; ch < numChannels; ++ch)
     {
-        const float xL = a[i], xR = b[i];
-        const float sL = shape (xL), sR = shape (xR);
-        EffectDsp::smooth (toneStateLeft, sL, toneCoeff);
-        EffectDsp::smooth (toneStateRight, sR, toneCoeff);
-        EffectDsp::smooth (mixSmoothed, mix, mixCoeff);
-
-        const float wetL = (lowGain * toneStateLeft + highGain * (sL - toneStateLeft)) * output;
-        const float wetR = (lowGain * toneStateRight + highGain * (sR - toneStateRight)) * output;
-        a[i] = (1.0f - mixSmoothed) * xL + mixSmoothed * wetL;
-        if (! isMono)
-            b[i] = (1.0f - mixSmoothed) * xR + mixSmoothed * wetR;
+        const float* x = oversampler.getChannel (ch);
+        float* s = shaped[(size_t) ch].data();
+        for (int i = 0; i < numOversampled; i += 4)
+            _mm_storeu_ps (s + i, shape (_mm_loadu_ps (x + i)));
     }
 
-    oversampler->processSamplesDown (block);
+    // The tone filters and the smoothed mix, the only steps that go sample by sample; both
+    // channels in one loop, so that their chains overlap. With one channel both tone states
+    // follow the same shaped samples.
+    {
+        const float* sL = shaped[0].data();
+        const float* sR = shaped[isMono ? 0 : 1].data();
+        float* statesL = toneStates[0].data();
+        float* statesR = toneStates[1].data();
+        float stateL = toneStateLeft, stateR = toneStateRight;
+        for (int i = 0; i < numOversampled; ++i)
+        {
+            smooth (stateL, sL[i], toneCoeff);
+            smooth (stateR, sR[i], toneCoeff);
+            statesL[i] = stateL;
+            statesR[i] = stateR;
+        }
+        toneStateLeft = stateL;
+        toneStateRight = stateR;
+    }
+
+    {
+        Smoother wetShare (mixSmoothed, mix, mixCoeff);
+        for (int i = 0; i < numOversampled; ++i)
+            mixes[(size_t) i] = wetShare.next();
+    }
+
+    // The tone tilt, output gain and mix, four samples at a time.
+    const auto lowGain = _mm_set1_ps (1.0f - 0.5f * tone);
+    const auto highGain = _mm_set1_ps (1.0f + 0.5f * tone);
+    const auto gain = _mm_set1_ps (output);
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        float* x = oversampler.getChannel (ch);
+        const float* s = shaped[(size_t) ch].data();
+        const float* states = toneStates[(size_t) ch].data();
+        for (int i = 0; i < numOversampled; i += 4)
+        {
+            const auto state = _mm_loadu_ps (states + i);
+            const auto wet = _mm_mul_ps (_mm_add_ps (_mm_mul_ps (lowGain, state), _mm_mul_ps (highGain, _mm_sub_ps (_mm_loadu_ps (s + i), state))), gain);
+            const auto m = _mm_loadu_ps (mixes.data() + i);
+            _mm_storeu_ps (x + i, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (_mm_set1_ps (1.0f), m), _mm_loadu_ps (x + i)), _mm_mul_ps (m, wet)));
+        }
+    }
+
+    oversampler.processDown (left, right, numSamples);
 }
 }

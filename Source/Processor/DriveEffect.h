@@ -1,9 +1,12 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
-#include <juce_dsp/juce_dsp.h>
+#include "EffectDsp.h"
+#include "StereoOversampler.h"
 
-#include <memory>
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <vector>
 
 namespace Vyrn
 {
@@ -44,10 +47,17 @@ public:
     float toneCoeff = 0.01f;
 
 private:
-    void processChunk (juce::dsp::AudioBlock<float> block, bool isMono);
+    EffectDsp::Lanes shape (EffectDsp::Lanes x) const noexcept;
+    // right is null for a one-channel buffer.
+    void processChunk (float* left, float* right, int numSamples);
 
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
-    // The oversampler's buffers hold this many input samples; longer blocks go through in chunks.
-    int preparedBlockSize = 0;
+    // Holds blocks of its maximum size; longer blocks go through in chunks. Unprepared until
+    // the first prepare at a usable rate.
+    StereoOversampler oversampler;
+    bool prepared = false;
+    // Per oversampled sample of a chunk: each channel's shaped value and tone-filter state,
+    // and the smoothed mix.
+    std::array<std::vector<float>, 2> shaped, toneStates;
+    std::vector<float> mixes;
 };
 }

@@ -2,7 +2,10 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <emmintrin.h>
+
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace Vyrn
@@ -35,8 +38,40 @@ public:
     {
     public:
         void prepare (int size);
-        float process (float x) noexcept;
         void clear() noexcept;
+
+        float process (float x) noexcept
+        {
+            const float delayed = buffer[(size_t) writeIndex];
+            buffer[(size_t) writeIndex] = delayed * 0.5f + x;
+            if (++writeIndex >= bufferSize)
+                writeIndex = 0;
+            return delayed - x;
+        }
+
+        // In place; four samples at a time wherever they lie clear of the line's end.
+        void process (float* samples, int numSamples) noexcept
+        {
+            for (int i = 0; i < numSamples;)
+            {
+                if (numSamples - i >= 4 && bufferSize - writeIndex >= 4)
+                {
+                    float* line = buffer.data() + writeIndex;
+                    const auto delayed = _mm_loadu_ps (line);
+                    const auto x = _mm_loadu_ps (samples + i);
+                    _mm_storeu_ps (line, _mm_add_ps (_mm_mul_ps (delayed, _mm_set1_ps (0.5f)), x));
+                    _mm_storeu_ps (samples + i, _mm_sub_ps (delayed, x));
+                    if ((writeIndex += 4) == bufferSize)
+                        writeIndex = 0;
+                    i += 4;
+                }
+                else
+                {
+                    samples[i] = process (samples[i]);
+                    ++i;
+                }
+            }
+        }
 
         std::vector<float> buffer;
         int writeIndex = 0;
@@ -59,7 +94,16 @@ public:
     void updateCombParameters() noexcept;
 
     // Stores x at writeIndex and returns the sample predelaySamples older (x itself without pre-delay).
-    float processPredelay (std::vector<float>& line, int writeIndex, float x) const noexcept;
+    float processPredelay (std::vector<float>& line, int writeIndex, float x) const noexcept
+    {
+        if (predelayBufferSize <= 0 || (int) line.size() != predelayBufferSize)
+            return x;
+
+        const int readIndex = writeIndex - predelaySamples;
+        const float out = predelaySamples != 0 ? line[(size_t) (readIndex < 0 ? readIndex + predelayBufferSize : readIndex)] : x;
+        line[(size_t) writeIndex] = x;
+        return out;
+    }
 
     double sampleRate = 48000.0;
     float size = 0.5f;
@@ -76,6 +120,10 @@ public:
     int predelayBufferSize = 0;
 
 private:
+    // What updateCombParameters last gave every comb; NaN until it first runs.
+    float appliedCombFeedback = std::numeric_limits<float>::quiet_NaN();
+    float appliedCombDamping = std::numeric_limits<float>::quiet_NaN();
+
     void clampPredelay (int samples) noexcept { predelaySamples = juce::jlimit (0, juce::jmax (0, predelayBufferSize - 1), samples); }
 };
 }

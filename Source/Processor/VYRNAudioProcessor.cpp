@@ -122,6 +122,7 @@ void VYRNAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSa
     currentSampleRate = sampleRate;
     keyboardState.reset();
     synth.prepareVoices (sampleRate);
+    voicesBpm = std::numeric_limits<float>::quiet_NaN();
 
     drive.prepare (sampleRate, maximumExpectedSamplesPerBlock);
     chorus.prepare (sampleRate);
@@ -257,7 +258,13 @@ void VYRNAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     buffer.clear();
 
     updateHostTempo();
-    synth.setHostBpm (hostBpm.load (std::memory_order_relaxed));
+    // Handing the tempo to the voices walks all sixteen of them under the synthesiser's lock,
+    // so it happens only when the tempo moves.
+    if (const float bpm = hostBpm.load (std::memory_order_relaxed); bpm != voicesBpm)
+    {
+        synth.setHostBpm (bpm);
+        voicesBpm = bpm;
+    }
     synth.renderNextBlock (buffer, midi, 0, numSamples);
     activeVoiceCount.store (synth.countActiveVoices(), std::memory_order_relaxed);
 
@@ -351,8 +358,10 @@ void VYRNAudioProcessor::applyMasterGainAndPan (juce::AudioBuffer<float>& buffer
     const float baseDb = params.get (ParamIndex::master_volume);
     const float basePan = juce::jlimit (-1.0f, 1.0f, params.get (ParamIndex::master_pan));
 
+    // The count taken right after this block's render: no voice, no search.
     float volumeMod = 0.0f, panMod = 0.0f;
-    synth.getMasterModulation (volumeMod, panMod);
+    if (activeVoiceCount.load (std::memory_order_relaxed) > 0)
+        synth.getMasterModulation (volumeMod, panMod);
     // Eight slots can sum well past full scale; the matrix's contribution is one unit at most.
     setTargetIfChanged (volumeModSmoother, juce::jlimit (-1.0f, 1.0f, volumeMod));
     setTargetIfChanged (panModSmoother, panMod);
@@ -364,34 +373,49 @@ void VYRNAudioProcessor::applyMasterGainAndPan (juce::AudioBuffer<float>& buffer
     auto* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
     float maxLeft = 0.0f, maxRight = 0.0f;
 
-    float leftGain = 0.0f, rightGain = 0.0f;
+    auto& gains = masterGains;
     auto updateGains = [&] (float v, float p)
     {
+        // Settled smoothers and unchanged parameters give the gains of the last block again.
+        if (v == gains.volumeMod && p == gains.panMod && baseDb == gains.baseDb && basePan == gains.basePan)
+            return;
+
+        gains = { v, p, baseDb, basePan };
         const float gain = masterGain (v * 24.0f + baseDb);
         const float angle = (juce::jlimit (-1.0f, 1.0f, p + basePan) + 1.0f) * juce::MathConstants<float>::pi * 0.25f;
-        leftGain = std::cos (angle) * gain;
-        rightGain = std::sin (angle) * gain;
+        gains.left = std::cos (angle) * gain;
+        gains.right = std::sin (angle) * gain;
     };
 
+    // The gains move sample by sample while a smoother ramps...
     const int numSamples = buffer.getNumSamples();
-    bool ramping = true;
-    for (int i = 0; i < numSamples; ++i)
+    int i = 0;
+    for (bool ramping = true; ramping && i < numSamples; ++i)
     {
-        // The gains only move while a smoother ramps; hold them once both settle.
-        if (ramping)
-        {
-            ramping = volumeModSmoother.isSmoothing() || panModSmoother.isSmoothing();
-            updateGains (volumeModSmoother.getNextValue(), panModSmoother.getNextValue());
-        }
-
-        left[i] *= leftGain;
+        ramping = volumeModSmoother.isSmoothing() || panModSmoother.isSmoothing();
+        updateGains (volumeModSmoother.getNextValue(), panModSmoother.getNextValue());
+        left[i] *= gains.left;
         maxLeft = juce::jmax (maxLeft, std::abs (left[i]));
         if (right != nullptr)
         {
-            right[i] *= rightGain;
+            right[i] *= gains.right;
             maxRight = juce::jmax (maxRight, std::abs (right[i]));
         }
     }
+
+    // ...and hold once both settle, for the rest of the block at once.
+    auto applyHeldGain = [&] (float* samples, float gain, float& peak)
+    {
+        if (i >= numSamples)
+            return;
+
+        juce::FloatVectorOperations::multiply (samples + i, gain, numSamples - i);
+        const auto range = juce::FloatVectorOperations::findMinAndMax (samples + i, numSamples - i);
+        peak = juce::jmax (peak, std::abs (range.getStart()), std::abs (range.getEnd()));
+    };
+    applyHeldGain (left, gains.left, maxLeft);
+    if (right != nullptr)
+        applyHeldGain (right, gains.right, maxRight);
 
     peakLeft.store (maxLeft, std::memory_order_relaxed);
     peakRight.store (right != nullptr ? maxRight : maxLeft, std::memory_order_relaxed);

@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <limits>
 
 class VYRNAudioProcessor : public juce::AudioProcessor
 {
@@ -95,6 +96,16 @@ private:
     void publishScope (const juce::AudioBuffer<float>& buffer);
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> volumeModSmoother, panModSmoother;
+
+    // The master stage's channel gains and what they were worked out from (NaN: not yet).
+    struct MasterGains
+    {
+        float volumeMod = std::numeric_limits<float>::quiet_NaN(), panMod = volumeMod, baseDb = volumeMod, basePan = volumeMod;
+        float left = 0.0f, right = 0.0f;
+    };
+    MasterGains masterGains;
+    // The tempo the voices were last given; NaN after prepareToPlay.
+    float voicesBpm = std::numeric_limits<float>::quiet_NaN();
     std::array<juce::RangedAudioParameter*, Vyrn::numParameters> parameterObjects {};
     std::atomic<int> activeVoiceCount { 0 };
 

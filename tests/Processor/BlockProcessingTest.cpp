@@ -1,4 +1,5 @@
 #include "TestHelpers.h"
+#include "Voice/VyrnVoice.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,25 @@ TEST (BlockProcessing, HostTempo)
         EXPECT_EQ (processor->hostBpm.load(), c.expected);
         processor->setPlayHead (nullptr);
     }
+}
+
+// The voices are handed the tempo only when it moves; every move must still reach all of them.
+TEST (BlockProcessing, VoicesFollowTheHostTempo)
+{
+    auto processor = makeProcessor();
+    FixedTempoPlayHead playHead (96.0);
+    processor->setPlayHead (&playHead);
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+
+    for (const double bpm : { 96.0, 96.0, 140.0, 72.5 })
+    {
+        playHead.bpm = bpm;
+        processor->processBlock (buffer, midi);
+        for (int v = 0; v < processor->synth.getNumVoices(); ++v)
+            EXPECT_EQ (dynamic_cast<Vyrn::VyrnVoice*> (processor->synth.getVoice (v))->hostBpm, (float) bpm) << bpm << " BPM, voice " << v;
+    }
+    processor->setPlayHead (nullptr);
 }
 
 TEST (ProgramInterface, Bounds)

@@ -1,3 +1,4 @@
+#include "EffectTestHelpers.h"
 #include "Processor/ChorusEffect.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,73 @@ TEST (ChorusEffect, RateClampsAndSetsTheIncrement)
         chorus.setRate (c.hz);
         EXPECT_EQ (chorus.rate, c.rate) << c.hz;
         EXPECT_FLOAT_EQ (chorus.phaseIncrement, c.rate / 48000.0f) << c.hz;
+    }
+}
+
+// The block processing runs the taps side by side and works out a chunk's delays ahead; it
+// must sound as the chorus does sample by sample through its own cubic read.
+TEST (ChorusEffect, BlocksSoundAsTheTapsSampleBySample)
+{
+    struct Case { double rate; int numVoices; float rateHz; std::vector<int> blockSizes; };
+    const Case cases[] = {
+        { 48000.0, 4, 0.5f, { 512 } },
+        { 44100.0, 3, 20.0f, { 1, 63, 64, 65, 1000 } },
+        { 96000.0, 2, 3.0f, { 7, 256 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        ChorusEffect blocks, taps;
+        for (auto* chorus : { &blocks, &taps })
+        {
+            chorus->setNumVoices (c.numVoices);
+            chorus->setSpread (0.7f);
+            chorus->setDepth (0.9f);
+            chorus->setMix (0.6f);
+            chorus->prepare (c.rate);
+            chorus->setRate (c.rateHz);
+            chorus->setMix (1.0f);   // the mix glides from 0.6
+        }
+
+        const int length = 12000;
+        juce::AudioBuffer<float> input (2, length);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < length; ++i)
+                input.setSample (ch, i, 0.6f * std::sin (0.05f * (float) i + (float) ch) + 0.3f * std::sin (0.21f * (float) i));
+        auto processed = input;
+        vyrn::test::processInBlocks (blocks, processed, c.blockSizes);
+
+        for (int i = 0; i < length; ++i)
+        {
+            taps.depthSmoothed += (taps.depth - taps.depthSmoothed) * taps.smoothCoeff;
+            taps.mixSmoothed += (taps.mix - taps.mixSmoothed) * taps.smoothCoeff;
+            const float xL = input.getSample (0, i), xR = input.getSample (1, i);
+            taps.bufferLeft[(size_t) taps.writeIndex] = xL;
+            taps.bufferRight[(size_t) taps.writeIndex] = xR;
+
+            float sumL = 0.0f, sumR = 0.0f;
+            for (int k = 0; k < c.numVoices; ++k)
+            {
+                auto& phase = taps.phases[(size_t) k];
+                const float d = std::sin (juce::MathConstants<float>::twoPi * phase) * taps.depthSmoothed * taps.depthSamples + taps.baseDelaySamples;
+                (k % 2 == 0 ? sumL : sumR) += taps.readCubic (k % 2 == 0 ? taps.bufferLeft : taps.bufferRight, d);
+                phase += taps.phaseIncrement;
+                if (phase >= 1.0f)
+                    phase -= 1.0f;
+            }
+            sumL /= (float) ((c.numVoices + 1) / 2);
+            sumR /= (float) (c.numVoices / 2);
+
+            const float mid = (sumL + sumR) * 0.5f;
+            const float angle = taps.mixSmoothed * juce::MathConstants<float>::halfPi;
+            input.setSample (0, i, std::sin (angle) * ((sumL - mid) * taps.spread + mid) + std::cos (angle) * xL);
+            input.setSample (1, i, std::sin (angle) * ((sumR - mid) * taps.spread + mid) + std::cos (angle) * xR);
+            taps.writeIndex = (taps.writeIndex + 1) % taps.bufferSize;
+        }
+
+        vyrn::test::expectSamplesNear (processed, input, 5e-5f, std::to_string (c.rate) + " Hz");
+        EXPECT_EQ (blocks.phases, taps.phases);
+        EXPECT_EQ (blocks.writeIndex, taps.writeIndex);
     }
 }
 }

@@ -1,3 +1,4 @@
+#include "EffectTestHelpers.h"
 #include "Processor/DelayEffect.h"
 #include "TestHelpers.h"
 
@@ -95,6 +96,22 @@ TEST (DelayEffect, ToneSetsTheFeedbackLowPass)
     }
 }
 
+// The coefficient is worked out again only when the tone moves, and always after a new rate.
+TEST (DelayEffect, ToneCoefficientFollowsANewRate)
+{
+    DelayEffect delay;
+    delay.prepare (48000.0);
+    delay.updateToneCoefficient (0.5f);
+    delay.updateToneCoefficient (0.5f);
+    const float hz = 1000.0f * std::pow (16.0f, 0.75f);
+    EXPECT_NEAR (delay.toneCoeff, 1.0 - std::exp (-2.0 * juce::MathConstants<double>::pi * hz / 48000.0), 1e-6);
+
+    delay.prepare (96000.0);
+    EXPECT_NEAR (delay.toneCoeff, 1.0 - std::exp (-2.0 * juce::MathConstants<double>::pi * 4000.0 / 96000.0), 1e-6);
+    delay.updateToneCoefficient (0.5f);
+    EXPECT_NEAR (delay.toneCoeff, 1.0 - std::exp (-2.0 * juce::MathConstants<double>::pi * hz / 96000.0), 1e-6);
+}
+
 TEST (DelayEffect, TimesClampToOneToTwoThousandMilliseconds)
 {
     struct Case { float ms, samples; };
@@ -187,5 +204,66 @@ TEST (DelayEffect, MonoBufferFeedsBothLinesAndWritesOnlyItsChannel)
     for (int i = 0; i < 3000; ++i)
         ASSERT_EQ (mono.getSample (0, i), stereo.getSample (0, i)) << i;
     EXPECT_EQ (monoDelay.bufferRight, stereoDelay.bufferRight);
+}
+
+// The block processing reads a chunk shorter than the shortest delay before it writes; it must
+// sound as the delay does sample by sample, down to the shortest delay at a low rate.
+TEST (DelayEffect, BlocksSoundAsTheLinesSampleBySample)
+{
+    struct Case { double rate; float leftMs, rightMs; bool pingPong; std::vector<int> blockSizes; };
+    const Case cases[] = {
+        { 48000.0, 375.0f, 500.0f, false, { 512 } },
+        { 44100.0, 1.0f, 2.0f, true, { 1, 31, 32, 33, 700 } },
+        { 8000.0, 1.0f, 1.3f, false, { 3, 64 } },
+        { 1000.0, 1.0f, 4.0f, true, { 5 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        DelayEffect blocks, lines;
+        for (auto* delay : { &blocks, &lines })
+        {
+            delay->setMix (0.7f);
+            delay->setFeedback (0.9f);
+            delay->setPingPong (c.pingPong);
+            delay->prepare (c.rate);
+            delay->setTone (0.4f);
+            delay->setTimeLeftMs (c.leftMs);   // both glide from 250 ms
+            delay->setTimeRightMs (c.rightMs);
+        }
+
+        const int length = 20000;
+        juce::AudioBuffer<float> input (2, length);
+        juce::Random random (3);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < length; ++i)
+                input.setSample (ch, i, i % 4000 < 500 ? random.nextFloat() * 2.0f - 1.0f : 0.0f);
+        auto processed = input;
+        vyrn::test::processInBlocks (blocks, processed, c.blockSizes);
+
+        for (int i = 0; i < length; ++i)
+        {
+            lines.timeSmoothedLeft += (lines.timeTargetLeft - lines.timeSmoothedLeft) * lines.timeCoeff;
+            lines.timeSmoothedRight += (lines.timeTargetRight - lines.timeSmoothedRight) * lines.timeCoeff;
+            const float xL = input.getSample (0, i), xR = input.getSample (1, i);
+            const float dL = lines.readInterpolated (lines.bufferLeft, lines.timeSmoothedLeft);
+            const float dR = lines.readInterpolated (lines.bufferRight, lines.timeSmoothedRight);
+            lines.toneStateLeft += (dL - lines.toneStateLeft) * lines.toneCoeff;
+            lines.toneStateRight += (dR - lines.toneStateRight) * lines.toneCoeff;
+            lines.highpassStateLeft += (lines.toneStateLeft - lines.highpassStateLeft) * lines.highpassCoeff;
+            lines.highpassStateRight += (lines.toneStateRight - lines.highpassStateRight) * lines.highpassCoeff;
+            const float fbL = std::tanh ((lines.toneStateLeft - lines.highpassStateLeft) * lines.feedback);
+            const float fbR = std::tanh ((lines.toneStateRight - lines.highpassStateRight) * lines.feedback);
+            const auto w = (size_t) lines.writeIndex;
+            lines.bufferLeft[w] = c.pingPong ? (xL + xR) * 0.5f + fbR : xL + fbL;
+            lines.bufferRight[w] = c.pingPong ? fbL : xR + fbR;
+            lines.mixSmoothed += (lines.mix - lines.mixSmoothed) * lines.mixCoeff;
+            input.setSample (0, i, (1.0f - lines.mixSmoothed) * xL + lines.mixSmoothed * dL);
+            input.setSample (1, i, (1.0f - lines.mixSmoothed) * xR + lines.mixSmoothed * dR);
+            lines.writeIndex = (lines.writeIndex + 1) % lines.bufferSize;
+        }
+
+        vyrn::test::expectSamplesNear (processed, input, 1e-5f, std::to_string (c.rate) + " Hz");
+    }
 }
 }

@@ -1,4 +1,7 @@
+#include "EffectTestHelpers.h"
 #include "Processor/DriveEffect.h"
+
+#include <juce_dsp/juce_dsp.h>
 
 #include <gtest/gtest.h>
 
@@ -196,5 +199,70 @@ TEST (DriveEffect, SettersClampToTheirRanges)
     EXPECT_EQ (drive.tone, -1.0f);
     EXPECT_EQ (drive.output, 4.0f);
     EXPECT_EQ (drive.mix, 0.0f);
+}
+
+// The drive works on whole vectors with its own two-channel oversampler; it must sound as the
+// curve, tone and mix do sample by sample through the framework's oversampling stage.
+TEST (DriveEffect, SoundsAsTheCurveSampleBySampleThroughTheFrameworkStage)
+{
+    struct Case { int type, numChannels, preparedSize; std::vector<int> blockSizes; };
+    const Case cases[] = {
+        { DriveEffect::soft, 2, 512, { 512 } },
+        { DriveEffect::tube, 2, 64, { 1, 63, 64, 65, 300 } },
+        { DriveEffect::hard, 1, 100, { 33, 100 } },
+        { DriveEffect::fold, 2, 7, { 7, 2 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        DriveEffect drive;
+        drive.setType (c.type);
+        drive.setAmount (0.5f);
+        drive.setTone (0.6f);
+        drive.setOutput (1.5f);
+        drive.setMix (0.3f);
+        drive.prepare (48000.0, c.preparedSize);
+        drive.setMix (0.9f);   // the mix glides from 0.3
+
+        using Oversampling = juce::dsp::Oversampling<float>;
+        Oversampling oversampling (2, 1, Oversampling::filterHalfBandPolyphaseIIR, true, false);
+        oversampling.initProcessing ((size_t) c.preparedSize);
+        float toneLeft = 0.0f, toneRight = 0.0f, mixSmoothed = 0.3f;
+
+        const int length = 3000;
+        auto input = makeSine (c.numChannels, length);
+        auto processed = input;
+        vyrn::test::processInBlocks (drive, processed, c.blockSizes);
+
+        // The same blocks, cut into the same chunks, sample by sample.
+        vyrn::test::forEachBlock (length, c.blockSizes, [&] (int start, int n)
+        {
+            for (int chunk = start; chunk < start + n; chunk += c.preparedSize)
+            {
+                juce::dsp::AudioBlock<float> samples (input.getArrayOfWritePointers(), (size_t) c.numChannels, (size_t) chunk,
+                                                      (size_t) juce::jmin (c.preparedSize, start + n - chunk));
+                auto up = oversampling.processSamplesUp (samples);
+                for (size_t i = 0; i < up.getNumSamples(); ++i)
+                {
+                    const float xL = up.getSample (0, (int) i);
+                    const float xR = up.getSample (c.numChannels - 1, (int) i);
+                    const float sL = drive.shape (xL), sR = drive.shape (xR);
+                    toneLeft += (sL - toneLeft) * drive.toneCoeff;
+                    toneRight += (sR - toneRight) * drive.toneCoeff;
+                    mixSmoothed += (drive.mix - mixSmoothed) * drive.mixCoeff;
+                    const float wetL = ((1.0f - 0.5f * drive.tone) * toneLeft + (1.0f + 0.5f * drive.tone) * (sL - toneLeft)) * drive.output;
+                    const float wetR = ((1.0f - 0.5f * drive.tone) * toneRight + (1.0f + 0.5f * drive.tone) * (sR - toneRight)) * drive.output;
+                    up.setSample (0, (int) i, (1.0f - mixSmoothed) * xL + mixSmoothed * wetL);
+                    if (c.numChannels > 1)
+                        up.setSample (1, (int) i, (1.0f - mixSmoothed) * xR + mixSmoothed * wetR);
+                }
+                oversampling.processSamplesDown (samples);
+            }
+        });
+
+        vyrn::test::expectSamplesNear (processed, input, 1e-6f, "type " + std::to_string (c.type));
+        EXPECT_NEAR (drive.toneStateLeft, toneLeft, 1e-6f);
+        EXPECT_NEAR (drive.toneStateRight, toneRight, 1e-6f);
+    }
 }
 }

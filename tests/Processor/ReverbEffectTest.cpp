@@ -1,3 +1,4 @@
+#include "EffectTestHelpers.h"
 #include "Processor/ReverbEffect.h"
 
 #include <gtest/gtest.h>
@@ -279,5 +280,76 @@ TEST (ReverbEffect, MonoBufferFeedsBothChainsAndWritesOnlyItsChannel)
 
     for (int i = 0; i < 6000; ++i)
         ASSERT_EQ (mono.getSample (0, i), stereo.getSample (0, i)) << i;
+}
+
+// The block processing runs the combs side by side and four samples at a time; it must sound
+// as the reverb's own parts do, sample by sample, whatever the blocks and the rate.
+TEST (ReverbEffect, BlocksSoundAsThePartsSampleBySample)
+{
+    struct Case { double rate; int numChannels; float predelayMs; std::vector<int> blockSizes; };
+    const Case cases[] = {
+        { 48000.0, 2, 0.0f, { 512 } },
+        { 44100.0, 2, 7.0f, { 1, 3, 64, 255, 256, 257, 1024, 4096 } },
+        { 22050.0, 2, 500.0f, { 100, 7 } },
+        { 96000.0, 1, 3.0f, { 333 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto configure = [&c] (ReverbEffect& reverb)
+        {
+            reverb.setMix (0.8f);
+            reverb.setWidth (0.6f);
+            reverb.setSize (0.9f);
+            reverb.setDamping (0.3f);
+            reverb.prepare (c.rate);
+            reverb.setPredelayMs (c.predelayMs);
+        };
+        ReverbEffect blocks, parts;
+        configure (blocks);
+        configure (parts);
+
+        const int length = 20000;
+        auto input = makeNoise (c.numChannels, length);
+        input.applyGainRamp (0, length, 1.0f, 0.0f);
+        auto processed = input;
+        vyrn::test::processInBlocks (blocks, processed, c.blockSizes);
+
+        float* left = input.getWritePointer (0);
+        float* right = input.getWritePointer (c.numChannels - 1);
+        for (int i = 0; i < length; ++i)
+        {
+            const float xL = left[i], xR = right[i];
+            const float pL = parts.processPredelay (parts.predelayLeft, parts.predelayWriteIndex, xL);
+            const float pR = parts.processPredelay (parts.predelayRight, parts.predelayWriteIndex, xR);
+            parts.predelayWriteIndex = (parts.predelayWriteIndex + 1) % parts.predelayBufferSize;
+
+            float outL = 0.0f, outR = 0.0f;
+            for (size_t k = 0; k < parts.combsLeft.size(); ++k)
+            {
+                outL += parts.combsLeft[k].process (pL * 0.1f);
+                outR += parts.combsRight[k].process (pR * 0.1f);
+            }
+            for (size_t k = 0; k < parts.allpassesLeft.size(); ++k)
+            {
+                outL = parts.allpassesLeft[k].process (outL);
+                outR = parts.allpassesRight[k].process (outR);
+            }
+
+            parts.mixSmoothed += (parts.mix - parts.mixSmoothed) * parts.mixCoeff;
+            const float mid = (outL + outR) * 0.5f;
+            const float side = (outL - outR) * 0.5f * parts.width;
+            left[i] = (1.0f - parts.mixSmoothed) * xL + parts.mixSmoothed * (mid + side);
+            if (c.numChannels > 1)
+                right[i] = (1.0f - parts.mixSmoothed) * xR + parts.mixSmoothed * (mid - side);
+        }
+
+        vyrn::test::expectSamplesNear (processed, input, 5e-5f, std::to_string (c.rate) + " Hz");
+        for (size_t k = 0; k < blocks.combsLeft.size(); ++k)
+        {
+            EXPECT_EQ (blocks.combsLeft[k].writeIndex, parts.combsLeft[k].writeIndex) << k;
+            EXPECT_EQ (blocks.combsRight[k].lfoPhase, parts.combsRight[k].lfoPhase) << k;
+        }
+    }
 }
 }
