@@ -12,7 +12,7 @@ std::atomic<bool> avx2Allowed { true };
 bool useAvx2() noexcept
 {
    #if defined (__x86_64__)
-    static const bool supported = __builtin_cpu_supports ("avx2");
+    static const bool supported = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
    #else
     constexpr bool supported = false;
    #endif

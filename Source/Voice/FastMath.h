@@ -12,10 +12,10 @@
 
 #define VYRN_ALWAYS_INLINE inline __attribute__ ((always_inline))
 
-// The AVX2 versions of the inner loops; other processors than x86-64 only ever run the
-// four-lane versions.
+// The AVX2 versions of the inner loops, with the fused multiply-add that every AVX2 processor
+// has; other processors than x86-64 only ever run the four-lane versions.
 #if defined (__x86_64__)
- #define VYRN_TARGET_AVX2 __attribute__ ((target ("avx2")))
+ #define VYRN_TARGET_AVX2 __attribute__ ((target ("avx2,fma")))
 #else
  #define VYRN_TARGET_AVX2
 #endif

@@ -82,8 +82,8 @@ juce::AudioBuffer<float> renderSeeded (const vyrn::bench::Patch& patch, int numS
     return out;
 }
 
-// The SSE2 and AVX2 versions of the voices' inner loops sound alike, whichever waveforms,
-// warps and modulation they run.
+// The SSE2 and AVX2 versions of the voices' inner loops sound alike (to a few float roundings),
+// whichever waveforms, warps and modulation they run.
 TEST (FastMath, BothInstructionSetsRenderTheSameSound)
 {
     if (! simd::useAvx2())
@@ -121,7 +121,8 @@ TEST (FastMath, BothInstructionSetsRenderTheSameSound)
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < 12000; ++i)
                 worst = std::max (worst, std::abs (sse2.getSample (ch, i) - avx2.getSample (ch, i)));
-        EXPECT_LT (worst, 1.0e-6f) << patch.name;
+        // AVX2 runs with fused multiply-adds, which round once where SSE2 rounds twice.
+        EXPECT_LT (worst, 2.0e-5f) << patch.name;
     }
 }
 }
