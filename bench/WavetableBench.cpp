@@ -3,6 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <vector>
+
 namespace
 {
 constexpr int blockSize = 512;
@@ -41,6 +44,53 @@ void wavetableOscillatorEightVoices (benchmark::State& state)
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK (wavetableOscillatorEightVoices)->DenseRange (0, 3)->ArgName ("warp");
+
+// The voice's chunked path: one oscillator slot on "Saw Sweep" rendering chunks whose phases
+// were tracked beforehand, its position swept by an LFO of about 0.7 Hz. Arguments: AVX2 (0 runs the SSE2
+// path), unison voices, warp mode. Counter: time per sample.
+void wavetableOscillatorChunks (benchmark::State& state)
+{
+    Vyrn::simd::allowAvx2 (state.range (0) != 0);
+    Vyrn::WavetableBank bank;
+    bank.addFactoryTables();
+
+    Vyrn::WavetableOscillator osc;
+    osc.prepare (44100.0);
+    osc.setNumVoices ((int) state.range (1));
+    osc.setDetune (0.5f);
+    osc.setFrequency ((float) state.range (3));
+    osc.drift = 1.0f;
+    osc.table = bank.get (0);
+    osc.warpMode = (int) state.range (2);
+
+    // Enough chunks that the reads move through the table as they do in play.
+    constexpr int chunks = 32;
+    constexpr int n = Vyrn::maxChunkSize;
+    std::vector<Vyrn::UnisonCore::PhaseTrack> tracks (chunks);
+    std::vector<float> positions ((size_t) (chunks * n)), warpAmounts ((size_t) n, 0.5f), pitches ((size_t) n, 0.0f);
+    for (int c = 0; c < chunks; ++c)
+    {
+        Vyrn::UnisonCore::advancePhases ({ osc, { pitches.data(), nullptr }, tracks[(size_t) c] }, n);
+        for (int i = 0; i < n; ++i)
+            positions[(size_t) (c * n + i)] = 0.5f + 0.45f * std::sin ((float) (c * n + i) * 1.0e-4f);
+    }
+
+    float left[n], right[n];
+    for (auto _ : state)
+    {
+        for (int c = 0; c < chunks; ++c)
+        {
+            osc.renderValues (left, right, n, tracks[(size_t) c], positions.data() + c * n, warpAmounts.data(), false);
+            benchmark::DoNotOptimize (left);
+            benchmark::DoNotOptimize (right);
+        }
+    }
+    Vyrn::simd::allowAvx2 (true);
+    state.counters["per_sample"] = benchmark::Counter ((double) state.iterations() * chunks * n,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK (wavetableOscillatorChunks)->ArgNames ({ "avx2", "voices", "warp", "hz" })
+    ->Args ({ 1, 8, 0, 220 })->Args ({ 0, 8, 0, 220 })->Args ({ 1, 3, 0, 220 })->Args ({ 0, 3, 0, 220 })->Args ({ 1, 1, 0, 220 })->Args ({ 1, 8, 2, 220 })->Args ({ 1, 8, 0, 55 })->Args ({ 1, 8, 0, 880 })->Args ({ 1, 8, 0, 3520 })->Args ({ 1, 1, 0, 3520 });
 
 // Start-up cost of the six factory tables with all their mip levels.
 void factoryTables (benchmark::State& state)

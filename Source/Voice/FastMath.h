@@ -155,13 +155,23 @@ template <typename F> VYRN_ALWAYS_INLINE F sumEachOf (const F* vectors) noexcept
     }
 }
 
+// One bit per lane of a four-lane mask, lane 0 lowest.
+VYRN_ALWAYS_INLINE int bitsOfMask (Int4 mask) noexcept
+{
+   #if defined (__SSE__)
+    return __builtin_ia32_movmskps ((Float4) mask);
+   #else
+    return (mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8);
+   #endif
+}
+
 // Whether every lane of a mask is set, or any.
 template <typename I> VYRN_ALWAYS_INLINE bool allOf (I mask) noexcept
 {
     if constexpr (sizeof (I) == sizeof (Int8))
         return allOf (__builtin_shufflevector (mask, mask, 0, 1, 2, 3) & __builtin_shufflevector (mask, mask, 4, 5, 6, 7));
     else
-        return ((mask[0] & mask[1]) & (mask[2] & mask[3])) != 0;
+        return bitsOfMask (mask) == 15;
 }
 
 template <typename I> VYRN_ALWAYS_INLINE bool anyOf (I mask) noexcept
@@ -169,7 +179,7 @@ template <typename I> VYRN_ALWAYS_INLINE bool anyOf (I mask) noexcept
     if constexpr (sizeof (I) == sizeof (Int8))
         return anyOf (__builtin_shufflevector (mask, mask, 0, 1, 2, 3) | __builtin_shufflevector (mask, mask, 4, 5, 6, 7));
     else
-        return ((mask[0] | mask[1]) | (mask[2] | mask[3])) != 0;
+        return bitsOfMask (mask) != 0;
 }
 
 template <typename F> VYRN_ALWAYS_INLINE float sumOfLanes (F x) noexcept
@@ -187,22 +197,17 @@ template <typename F> VYRN_ALWAYS_INLINE float sumOfLanes (F x) noexcept
     }
 }
 
-// Four-sample rows, one per lane of F, turned into four columns: column k holds every
-// row's sample k.
+// Four rows of four samples in each four lanes of F turned into four columns: column k holds
+// sample k of every row, each four lanes of a row going to the same four lanes of the columns.
 template <typename F>
-VYRN_ALWAYS_INLINE void transposeRows (const Float4* rows, F (&columns)[4]) noexcept
+VYRN_ALWAYS_INLINE void transposeRows (const F (&rows)[4], F (&columns)[4]) noexcept
 {
     if constexpr (sizeof (F) == sizeof (Float8))
     {
-        // Rows i and i + 4 side by side, then the four-by-four transpose in both halves at once.
-        const Float8 r0 = __builtin_shufflevector (rows[0], rows[4], 0, 1, 2, 3, 4, 5, 6, 7);
-        const Float8 r1 = __builtin_shufflevector (rows[1], rows[5], 0, 1, 2, 3, 4, 5, 6, 7);
-        const Float8 r2 = __builtin_shufflevector (rows[2], rows[6], 0, 1, 2, 3, 4, 5, 6, 7);
-        const Float8 r3 = __builtin_shufflevector (rows[3], rows[7], 0, 1, 2, 3, 4, 5, 6, 7);
-        const Float8 t0 = __builtin_shufflevector (r0, r1, 0, 8, 1, 9, 4, 12, 5, 13);
-        const Float8 t1 = __builtin_shufflevector (r2, r3, 0, 8, 1, 9, 4, 12, 5, 13);
-        const Float8 t2 = __builtin_shufflevector (r0, r1, 2, 10, 3, 11, 6, 14, 7, 15);
-        const Float8 t3 = __builtin_shufflevector (r2, r3, 2, 10, 3, 11, 6, 14, 7, 15);
+        const F t0 = __builtin_shufflevector (rows[0], rows[1], 0, 8, 1, 9, 4, 12, 5, 13);
+        const F t1 = __builtin_shufflevector (rows[2], rows[3], 0, 8, 1, 9, 4, 12, 5, 13);
+        const F t2 = __builtin_shufflevector (rows[0], rows[1], 2, 10, 3, 11, 6, 14, 7, 15);
+        const F t3 = __builtin_shufflevector (rows[2], rows[3], 2, 10, 3, 11, 6, 14, 7, 15);
         columns[0] = __builtin_shufflevector (t0, t1, 0, 1, 8, 9, 4, 5, 12, 13);
         columns[1] = __builtin_shufflevector (t0, t1, 2, 3, 10, 11, 6, 7, 14, 15);
         columns[2] = __builtin_shufflevector (t2, t3, 0, 1, 8, 9, 4, 5, 12, 13);
@@ -210,10 +215,10 @@ VYRN_ALWAYS_INLINE void transposeRows (const Float4* rows, F (&columns)[4]) noex
     }
     else
     {
-        const Float4 t0 = __builtin_shufflevector (rows[0], rows[1], 0, 4, 1, 5);
-        const Float4 t1 = __builtin_shufflevector (rows[2], rows[3], 0, 4, 1, 5);
-        const Float4 t2 = __builtin_shufflevector (rows[0], rows[1], 2, 6, 3, 7);
-        const Float4 t3 = __builtin_shufflevector (rows[2], rows[3], 2, 6, 3, 7);
+        const F t0 = __builtin_shufflevector (rows[0], rows[1], 0, 4, 1, 5);
+        const F t1 = __builtin_shufflevector (rows[2], rows[3], 0, 4, 1, 5);
+        const F t2 = __builtin_shufflevector (rows[0], rows[1], 2, 6, 3, 7);
+        const F t3 = __builtin_shufflevector (rows[2], rows[3], 2, 6, 3, 7);
         columns[0] = __builtin_shufflevector (t0, t1, 0, 1, 4, 5);
         columns[1] = __builtin_shufflevector (t0, t1, 2, 3, 6, 7);
         columns[2] = __builtin_shufflevector (t2, t3, 0, 1, 4, 5);

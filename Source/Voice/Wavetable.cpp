@@ -80,6 +80,16 @@ void Wavetable::buildMipmaps()
             frameStarts.push_back (frame.data());
 }
 
+void Wavetable::Reader::moveTo (int frame) noexcept
+{
+    // Frames beyond either end repeat the first or the last.
+    positionFrame = frame;
+    const int lastFrame = wavetable->numFrames - 1;
+    for (int level = 0; level < wavetable->numLevels; ++level)
+        for (int k = 0; k < 4; ++k)
+            levelFrames[level][(size_t) k] = wavetable->getFrame (level, juce::jlimit (0, lastFrame, frame - 1 + k));
+}
+
 float Wavetable::getSample (float position, float phase, float level) const noexcept
 {
     if (numLevels <= 0)

@@ -49,8 +49,23 @@ public:
         return std::min (simd::log2 (x) + 1.0f, (float) (numLevels - 1));
     }
 
+    // The most levels a table can have: that of the longest frames.
+    static constexpr int maxLevels = 13;
+    static_assert (1 << maxLevels == maxFrameSize);
+
+    // Where a position 0..1 lies across numFrames frames, for one position (float) or several:
+    // the frame at or before it, and the fraction beyond that frame.
+    template <typename F>
+    static VYRN_ALWAYS_INLINE simd::IntOf<F> frameAt (int numFrames, F position, F& fraction) noexcept
+    {
+        const F fp = position * (numFrames >= 2 ? (float) (numFrames - 1) : 0.0f);
+        const auto frame = simd::truncate (fp);
+        fraction = fp - simd::toFloat (frame);
+        return frame;
+    }
+
     // Reads a finished table at one morph position for any number of phases and levels: the
-    // frame coordinates are worked out once per position, each level's frames once per level.
+    // frames around the position are looked up once for every level.
     class Reader
     {
     public:
@@ -62,66 +77,37 @@ public:
         // 0..1 across the frames; non-finite reads as 0.
         VYRN_ALWAYS_INLINE void setPosition (float position) noexcept
         {
-            const int numFrames = wavetable->numFrames;
             const float p = std::isfinite (position) ? juce::jlimit (0.0f, 1.0f, position) : 0.0f;
-            const float fp = numFrames >= 2 ? (float) (numFrames - 1) * p : 0.0f;
-            const int fi = (int) fp;
-
-            betweenFrames = fp > (float) fi;
+            float fraction;
+            const int frame = frameAt (wavetable->numFrames, p, fraction);
             float weights[4];
-            catmullRomWeights (fp - (float) fi, weights);
-            frameWeights = simd::Float4 { weights[0], weights[1], weights[2], weights[3] };
-
-            if (fi == positionFrame)
-                return;
-
-            // Frames beyond either end repeat the first or the last.
-            positionFrame = fi;
-            for (int k = 0; k < 4; ++k)
-                frameIndex[k] = juce::jlimit (0, numFrames - 1, fi - 1 + k);
-            cachedLevel[0] = cachedLevel[1] = -1;
+            catmullRomWeights (fraction, weights);
+            setFrame (frame);
+            setFrameWeights (simd::Float4 { weights[0], weights[1], weights[2], weights[3] }, fraction > 0.0f);
         }
 
-        // The frames of a level at the position; those of the last two levels asked for stay at hand.
-        VYRN_ALWAYS_INLINE const LevelFrames& framesOf (int level) noexcept
+        // The frame at or before the position (frameAt).
+        VYRN_ALWAYS_INLINE void setFrame (int frame) noexcept
         {
-            for (int slot = 0; slot < 2; ++slot)
-            {
-                if (cachedLevel[slot] == level)
-                {
-                    nextCacheSlot = 1 - slot;
-                    return cachedFrames[slot];
-                }
-            }
-
-            const int slot = nextCacheSlot;
-            nextCacheSlot = 1 - slot;
-            cachedLevel[slot] = level;
-            for (int k = 0; k < 4; ++k)
-                cachedFrames[slot][(size_t) k] = wavetable->getFrame (level, frameIndex[k]);
-            return cachedFrames[slot];
+            if (frame != positionFrame)
+                moveTo (frame);
         }
 
-        // Whether the four samples around index lie inside the frame, without wrapping.
-        VYRN_ALWAYS_INLINE bool isInside (int index) const noexcept
+        // The weights of the four frames around the position (catmullRomWeights of the fraction
+        // beyond the frame); between: that fraction is not 0, so that more than the frame counts.
+        VYRN_ALWAYS_INLINE void setFrameWeights (simd::Float4 weights, bool between) noexcept
         {
-            return index >= 1 && index + 2 < wavetable->frameSize;
+            frameWeights = weights;
+            betweenFrames = between;
         }
 
-        // The samples index-1 .. index+2 (isInside) of one level, across its frames at the position.
-        VYRN_ALWAYS_INLINE simd::Float4 samplesInside (const LevelFrames& frames, int index) const noexcept
-        {
-            using simd::Float4;
-            if (! betweenFrames)
-                return simd::load<Float4> (frames[1] + index - 1);
-            return frameWeights[0] * simd::load<Float4> (frames[0] + index - 1) + frameWeights[1] * simd::load<Float4> (frames[1] + index - 1)
-                 + frameWeights[2] * simd::load<Float4> (frames[2] + index - 1) + frameWeights[3] * simd::load<Float4> (frames[3] + index - 1);
-        }
+        // The frames of a level around the position.
+        VYRN_ALWAYS_INLINE const LevelFrames& framesOf (int level) const noexcept { return levelFrames[level]; }
 
         // The samples index-1 .. index+2 (index 0..frameSize-1) at the position: of level
         // lowLevel alone, or crossfaded toward the next level by levelFraction (not 0). The
         // read between them is their sum weighted by catmullRomWeights.
-        VYRN_ALWAYS_INLINE simd::Float4 readSamples (int index, int lowLevel, float levelFraction) noexcept
+        VYRN_ALWAYS_INLINE simd::Float4 readSamples (int index, int lowLevel, float levelFraction) const noexcept
         {
             simd::Float4 samples = samplesAt (framesOf (lowLevel), index);
             if (levelFraction != 0.0f)
@@ -130,32 +116,33 @@ public:
         }
 
     private:
+        // Looks up the frames around a new position's frame, of every level.
+        void moveTo (int frame) noexcept;
+
         VYRN_ALWAYS_INLINE simd::Float4 samplesAt (const LevelFrames& frames, int index) const noexcept
         {
-            if (isInside (index))
-                return samplesInside (frames, index);
+            using simd::Float4;
 
             // The cycle wraps around at either end.
             const int mask = wavetable->frameSize - 1;
-            auto wrapped = [&] (const float* frame)
+            const bool inside = index >= 1 && index + 2 < wavetable->frameSize;
+            auto read = [&] (const float* frame)
             {
-                return simd::Float4 { frame[(index - 1) & mask], frame[index & mask], frame[(index + 1) & mask], frame[(index + 2) & mask] };
+                if (inside)
+                    return simd::load<Float4> (frame + index - 1);
+                return Float4 { frame[(index - 1) & mask], frame[index & mask], frame[(index + 1) & mask], frame[(index + 2) & mask] };
             };
             if (! betweenFrames)
-                return wrapped (frames[1]);
-            return frameWeights[0] * wrapped (frames[0]) + frameWeights[1] * wrapped (frames[1])
-                 + frameWeights[2] * wrapped (frames[2]) + frameWeights[3] * wrapped (frames[3]);
+                return read (frames[1]);
+            return frameWeights[0] * read (frames[0]) + frameWeights[1] * read (frames[1])
+                 + frameWeights[2] * read (frames[2]) + frameWeights[3] * read (frames[3]);
         }
 
         const Wavetable* wavetable;
         int positionFrame = -1;
-        int frameIndex[4] {};
+        LevelFrames levelFrames[maxLevels] {};
         simd::Float4 frameWeights {};
         bool betweenFrames = false;
-
-        int cachedLevel[2] { -1, -1 };
-        LevelFrames cachedFrames[2] {};
-        int nextCacheSlot = 0;
     };
 
     // Catmull-Rom weights of the points a, b, c, d for the cubic through b (t = 0) and c (t = 1)
@@ -167,6 +154,17 @@ public:
         weights[1] = (1.5f * t - 2.5f) * t * t + 1.0f;
         weights[2] = ((-1.5f * t + 2.0f) * t + 0.5f) * t;
         weights[3] = (0.5f * t - 0.5f) * t * t;
+    }
+
+    // The cubic through b (t = 0) and c (t = 1) with tangents (c - a) / 2 and (d - b) / 2, for
+    // one set of points (float) or several.
+    template <typename F>
+    static VYRN_ALWAYS_INLINE F catmullRom (F a, F b, F c, F d, F t) noexcept
+    {
+        const F c3 = 1.5f * (b - c) + 0.5f * (d - a);
+        const F c2 = (a - 2.5f * b) + (2.0f * c - 0.5f * d);
+        const F c1 = 0.5f * (c - a);
+        return ((c3 * t + c2) * t + c1) * t + b;
     }
 
     // One frame of one level.
