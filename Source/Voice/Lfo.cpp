@@ -58,9 +58,15 @@ void Lfo::noteOn() noexcept
     fadeCounter = 0.0f;
 }
 
-void Lfo::renderSineChunk (float* samples, int n) noexcept
+bool Lfo::renderChunk (float* samples, int n) noexcept
 {
-    jassert (shape == sine);
+    // The random shapes take new values as the phase wraps: sample by sample.
+    if (amount == 0.0f || shape == sampleAndHold || shape == randomRamp)
+    {
+        for (int i = 0; i < n; ++i)
+            samples[i] = getNextSample();
+        return amount != 0.0f;
+    }
 
     float phases[maxChunkSize], ramps[maxChunkSize];
     for (int i = 0; i < n; ++i)
@@ -74,10 +80,11 @@ void Lfo::renderSineChunk (float* samples, int n) noexcept
     for (; i + 4 <= n; i += 4)
     {
         using simd::Float4;
-        simd::store (samples + i, simd::sinTwoPi (simd::load<Float4> (phases + i)) * amount * simd::load<Float4> (ramps + i));
+        simd::store (samples + i, cycleValue (simd::load<Float4> (phases + i)) * amount * simd::load<Float4> (ramps + i));
     }
     for (; i < n; ++i)
-        samples[i] = simd::sinTwoPi (phases[i]) * amount * ramps[i];
+        samples[i] = cycleValue (phases[i]) * amount * ramps[i];
+    return true;
 }
 
 void Lfo::drawRandomValues() noexcept

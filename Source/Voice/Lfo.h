@@ -45,14 +45,9 @@ public:
         const float p = (float) phase;
         switch (shape)
         {
-            case sine:          return simd::sinTwoPi (p);
-            case triangle:      return 1.0f - 2.0f * std::abs (2.0f * p - 1.0f);
-            case sawUp:         return 2.0f * p - 1.0f;
-            case sawDown:       return 1.0f - 2.0f * p;
-            case square:        return p < 0.5f ? 1.0f : -1.0f;
             case sampleAndHold: return holdValue;
             case randomRamp:    return randomFrom + (randomTo - randomFrom) * p;
-            default:            return 0.0f;
+            default:            return cycleValue (p);
         }
     }
 
@@ -64,15 +59,32 @@ public:
         return value * amount * nextFadeRamp();
     }
 
-    // n (up to maxChunkSize) samples of getNextSample of the sine shape at once, worked out
-    // side by side.
-    void renderSineChunk (float* samples, int n) noexcept;
+    // n (up to maxChunkSize) samples of getNextSample at once, the shapes that follow the
+    // phase alone worked out side by side. Returns whether the output moved: at amount 0
+    // it stays 0.
+    bool renderChunk (float* samples, int n) noexcept;
 
     int shape = sine;
     float amount = 0.0f;
     bool retrigger = false;
 
 private:
+    // The value of a shape that follows the phase p alone (every shape but the random
+    // ones), for one phase or several side by side.
+    template <typename F>
+    F cycleValue (F p) const noexcept
+    {
+        switch (shape)
+        {
+            case sine:     return simd::sinTwoPi (p);
+            case triangle: return 1.0f - 2.0f * simd::abs (2.0f * p - 1.0f);
+            case sawUp:    return 2.0f * p - 1.0f;
+            case sawDown:  return 1.0f - 2.0f * p;
+            case square:   return simd::select (p < 0.5f, simd::broadcast<F> (1.0f), simd::broadcast<F> (-1.0f));
+            default:       return F {};
+        }
+    }
+
     void advance() noexcept
     {
         phase += increment;

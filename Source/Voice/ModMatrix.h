@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FastMath.h"
 #include "ModSlot.h"
 #include "../Processor/ParameterValues.h"
 
@@ -9,10 +10,38 @@
 namespace Vyrn
 {
 // A voice's eight-slot modulation matrix: the slots are read once per block,
-// the per-destination sums formed once per sample.
+// the per-destination sums formed for each sample, one at a time or a chunk at once.
 class ModMatrix
 {
 public:
+    // Every source's values over a chunk: samples[source] points at one value per sample,
+    // or, while the source's bit in `moving` is clear, at one value that holds for the chunk.
+    struct ChunkSources
+    {
+        std::array<const float*, ModSource::count> samples {};
+        std::uint32_t moving = 0;
+
+        bool moves (int source) const noexcept { return (moving >> source) & 1u; }
+        float at (int source, int i) const noexcept { return samples[(size_t) source][moves (source) ? i : 0]; }
+    };
+
+    // Every destination's sums over a chunk, one per sample. A destination whose bit in
+    // `moving` is clear has the same sum in every sample; one that no slot aims at (its bit
+    // in `targeted` clear) reads 0.
+    struct ChunkSums
+    {
+        std::array<const float*, ModDestination::count> samples {};
+        std::uint32_t moving = 0;
+        std::uint32_t targeted = 0;
+
+        bool moves (int destination) const noexcept { return (moving >> destination) & 1u; }
+        bool targets (int destination) const noexcept { return (targeted >> destination) & 1u; }
+        const float* operator[] (int destination) const noexcept { return samples[(size_t) destination]; }
+
+        // One row for each destination aimed at.
+        float rows[numModSlots][maxChunkSize];
+    };
+
     // Reads the 24 slot parameters. A slot is active when both its source and
     // its destination are in range and not "Off"; an amount of 0 still counts.
     void updateModSlots (const ParameterValues& params) noexcept;
@@ -22,16 +51,7 @@ public:
     template <typename SourceValue>
     void sum (SourceValue&& sourceValue) noexcept
     {
-        // Only the destinations that slots aim at (or aimed at before the slots last
-        // changed) can hold anything but 0.
-        if (staleDestinations != 0)
-        {
-            for (int d = 0; d < ModDestination::count; ++d)
-                if ((staleDestinations >> d) & 1u)
-                    modValues[(size_t) d] = 0.0f;
-            staleDestinations = 0;
-        }
-
+        clearStaleSums();
         for (int i = 0; i < numActiveModSlots; ++i)
             modValues[(size_t) activeModSlots[(size_t) i].destination] = 0.0f;
 
@@ -41,6 +61,10 @@ public:
             modValues[(size_t) slot.destination] += sourceValue (slot.source) * slot.amount;
         }
     }
+
+    // The sums of n (1..maxChunkSize) samples at once, each the same as sum would give for
+    // its sample; get then gives those of the last sample.
+    void sumChunk (const ChunkSources& sources, ChunkSums& sums, int n) noexcept;
 
     // The current sum for a destination; never clamped here.
     float get (int destination) const noexcept { return modValues[(size_t) destination]; }
@@ -56,6 +80,18 @@ public:
 
 private:
     static_assert (ModDestination::count <= 32, "destinations are kept in a 32-bit mask");
+
+    // Only the destinations that slots aim at (or aimed at before the slots last changed)
+    // can hold anything but 0.
+    void clearStaleSums() noexcept
+    {
+        if (staleDestinations == 0)
+            return;
+        for (int d = 0; d < ModDestination::count; ++d)
+            if ((staleDestinations >> d) & 1u)
+                modValues[(size_t) d] = 0.0f;
+        staleDestinations = 0;
+    }
 
     std::array<ModSlot, numModSlots> modSlots {};
     std::array<ModSlot, numModSlots> activeModSlots {};

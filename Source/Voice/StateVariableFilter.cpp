@@ -42,7 +42,7 @@ void StateVariableFilter::setDrive (float amount) noexcept
         return;
 
     drive = amount;
-    driveGain = 4.0f * drive + 1.0f;
+    driveGain = driveGainOf (drive);
     driveNormaliser = 1.0f / std::sqrt (driveGain);
 }
 
@@ -57,54 +57,63 @@ void StateVariableFilter::copySettingsFrom (const StateVariableFilter& other) no
     coefficients = other.coefficients;
 }
 
-void StateVariableFilter::recordSettings (SettingsTrack& track, int sample) const noexcept
+void StateVariableFilter::recordSettings (SettingsTrack& track, const float* cutoffs, const float* resonances, bool coefficientsMove,
+                                          const float* drives, bool driveMoves, int n) noexcept
 {
-    track.driveGain[sample] = driveGain;
-    track.driveNormaliser[sample] = driveNormaliser;
-    track.k[sample] = coefficients.k;
-    track.a1[sample] = coefficients.a1;
-    track.a2[sample] = coefficients.a2;
-    track.a3[sample] = coefficients.a3;
-    track.recorded = sample + 1;
-}
+    track.coefficientsMove = coefficientsMove && n > 1;
+    if (track.coefficientsMove)
+    {
+        // The coefficients of each sample, four at a time: the same as the filter would
+        // compute whenever the cut-off or resonance moved.
+        const float rate = (float) sampleRate;
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
+        {
+            using simd::Float4;
+            Float4 g, k, a1, a2, a3;
+            computeCoefficients (simd::load<Float4> (cutoffs + i), simd::load<Float4> (resonances + i), rate, g, k, a1, a2, a3);
+            simd::store (track.k + i, k);
+            simd::store (track.a1 + i, a1);
+            simd::store (track.a2 + i, a2);
+            simd::store (track.a3 + i, a3);
+        }
+        for (; i < n; ++i)
+        {
+            float g;
+            computeCoefficients (cutoffs[i], resonances[i], rate, g, track.k[i], track.a1[i], track.a2[i], track.a3[i]);
+        }
+    }
+    const int lastCoefficients = track.coefficientsMove ? n - 1 : 0;
+    setCutoffAndResonance (cutoffs[lastCoefficients], resonances[lastCoefficients]);
+    if (! track.coefficientsMove)
+    {
+        track.k[0] = coefficients.k;
+        track.a1[0] = coefficients.a1;
+        track.a2[0] = coefficients.a2;
+        track.a3[0] = coefficients.a3;
+    }
 
-void StateVariableFilter::recordSettings (SettingsTrack& track, const float* cutoffs, const float* resonances, const float* drives,
-                                          int n) noexcept
-{
-    // The coefficients of each sample, four at a time: the same as the filter would compute
-    // whenever the cut-off or resonance moved.
-    const float rate = (float) sampleRate;
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
+    track.driveMoves = driveMoves && n > 1;
+    if (track.driveMoves)
     {
-        using simd::Float4;
-        Float4 g, k, a1, a2, a3;
-        computeCoefficients (simd::load<Float4> (cutoffs + i), simd::load<Float4> (resonances + i), rate, g, k, a1, a2, a3);
-        simd::store (track.k + i, k);
-        simd::store (track.a1 + i, a1);
-        simd::store (track.a2 + i, a2);
-        simd::store (track.a3 + i, a3);
+        for (int i = 0; i < n; ++i)
+        {
+            track.driveGain[i] = driveGainOf (drives[i]);
+            track.driveNormaliser[i] = 1.0f / std::sqrt (track.driveGain[i]);
+        }
     }
-    for (; i < n; ++i)
+    setDrive (drives[track.driveMoves ? n - 1 : 0]);
+    if (! track.driveMoves)
     {
-        float g;
-        computeCoefficients (cutoffs[i], resonances[i], rate, g, track.k[i], track.a1[i], track.a2[i], track.a3[i]);
+        track.driveGain[0] = driveGain;
+        track.driveNormaliser[0] = driveNormaliser;
     }
-
-    for (i = 0; i < n; ++i)
-    {
-        setDrive (drives[i]);
-        track.driveGain[i] = driveGain;
-        track.driveNormaliser[i] = driveNormaliser;
-    }
-    track.recorded = n;
-    setCutoffAndResonance (cutoffs[n - 1], resonances[n - 1]);
 }
 
 template <typename F>
 VYRN_ALWAYS_INLINE void StateVariableFilter::driveChunk (const float* samples, float* driven, int n, const SettingsTrack& track) noexcept
 {
-    const bool held = track.recorded == 1;
+    const bool held = ! track.driveMoves;
     constexpr int lanes = simd::lanesOf<F>;
     int i = 0;
     for (; i + lanes <= n; i += lanes)
@@ -162,7 +171,7 @@ void StateVariableFilter::processPairAs (StateVariableFilter& left, StateVariabl
     Float4 s1 { left.ic1eq, right.ic1eq }, s2 { left.ic2eq, right.ic2eq };
     Float4 t1 { left.ic1eqStage2, right.ic1eqStage2 }, t2 { left.ic2eqStage2, right.ic2eqStage2 };
 
-    const bool held = track.recorded == 1;
+    const bool held = ! track.coefficientsMove;
     const auto heldCoefficients = coefficientsOf (track, 0);
     for (int i = 0; i < n; ++i)
     {

@@ -25,15 +25,15 @@ public:
         float a3 = 0.0f;
     };
 
-    // The settings of every sample of a chunk: recorded sample by sample while modulation
-    // moves them, then applied to the whole chunk at once. Settings recorded for the first
-    // sample alone hold for the whole chunk.
+    // The settings of every sample of a chunk. The drive's and the coefficients' each either
+    // move from sample to sample or hold those of sample 0 for the whole chunk.
     struct SettingsTrack
     {
         float driveGain[maxChunkSize];
         float driveNormaliser[maxChunkSize];
         float k[maxChunkSize], a1[maxChunkSize], a2[maxChunkSize], a3[maxChunkSize];
-        int recorded = 0;
+        bool driveMoves = false;
+        bool coefficientsMove = false;
     };
 
     void prepare (double newSampleRate) noexcept;
@@ -49,12 +49,12 @@ public:
     // without computing the coefficients again.
     void copySettingsFrom (const StateVariableFilter& other) noexcept;
 
-    // Keeps the current settings as those of one sample of a chunk (samples in order from 0).
-    void recordSettings (SettingsTrack& track, int sample) const noexcept;
-
-    // Keeps the settings that n samples' cut-offs, resonances and drives (each within its
-    // range) give them as those of a chunk, and takes the last sample's settings.
-    void recordSettings (SettingsTrack& track, const float* cutoffs, const float* resonances, const float* drives, int n) noexcept;
+    // Keeps the settings of n samples as those of a chunk, and takes the last sample's. The
+    // cut-offs (within 20..20000 Hz) and resonances (within 0..1) give one value per sample
+    // when coefficientsMove, else only the first, which holds for the chunk; the drives
+    // (within 0..1) likewise with driveMoves.
+    void recordSettings (SettingsTrack& track, const float* cutoffs, const float* resonances, bool coefficientsMove,
+                         const float* drives, bool driveMoves, int n) noexcept;
 
     float processSample (float x) noexcept
     {
@@ -76,6 +76,8 @@ public:
 
 private:
     void updateCoefficients() noexcept;
+
+    static float driveGainOf (float amount) noexcept { return 4.0f * amount + 1.0f; }
 
     // The coefficients of a cut-off and resonance within their ranges, for one sample or several.
     template <typename F>
