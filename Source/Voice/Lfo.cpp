@@ -68,22 +68,29 @@ bool Lfo::renderChunk (float* samples, int n) noexcept
         return amount != 0.0f;
     }
 
-    float phases[maxChunkSize], ramps[maxChunkSize];
+    // The phase in a register from sample to sample.
+    float phases[maxChunkSize];
+    double p = phase;
     for (int i = 0; i < n; ++i)
     {
-        phases[i] = (float) phase;
-        advance();
-        ramps[i] = nextFadeRamp();
+        phases[i] = (float) p;
+        advance (p);
     }
+    phase = p;
 
     int i = 0;
     for (; i + 4 <= n; i += 4)
     {
         using simd::Float4;
-        simd::store (samples + i, cycleValue (simd::load<Float4> (phases + i)) * amount * simd::load<Float4> (ramps + i));
+        simd::store (samples + i, cycleValue (simd::load<Float4> (phases + i)) * amount);
     }
     for (; i < n; ++i)
-        samples[i] = cycleValue (phases[i]) * amount * ramps[i];
+        samples[i] = cycleValue (phases[i]) * amount;
+
+    // A ramp of 1 changes nothing.
+    if (isFading())
+        for (i = 0; i < n; ++i)
+            samples[i] *= nextFadeRamp();
     return true;
 }
 

@@ -85,19 +85,24 @@ private:
         }
     }
 
-    void advance() noexcept
+    // Moves a phase on by one sample; every cycle begins a new random segment.
+    void advance (double& p) noexcept
     {
-        phase += increment;
-        if (phase >= 1.0)
+        p += increment;
+        if (p >= 1.0)
         {
-            phase -= std::floor (phase);
+            p -= std::floor (p);
             nextRandomSegment();
         }
     }
 
+    void advance() noexcept { advance (phase); }
+
+    bool isFading() const noexcept { return fadeSamples > 0.0f && fadeCounter < fadeSamples; }
+
     float nextFadeRamp() noexcept
     {
-        if (! (fadeSamples > 0.0f && fadeCounter < fadeSamples))
+        if (! isFading())
             return 1.0f;
         const float ramp = fadeCounter / fadeSamples;
         fadeCounter += 1.0f;

@@ -42,14 +42,16 @@ void SubOscillator::renderChunk (float* samples, const float* gains, int n) noex
         return;
     }
 
+    // The phase in a register from sample to sample.
     float phases[maxChunkSize];
-    bool heard = false;
+    float p = phase;
     for (int i = 0; i < n; ++i)
     {
-        phases[i] = phase;
-        phase = wrapPhase (phase + increment);
-        heard = heard || gains[i] > 0.0f;
+        phases[i] = p;
+        p = wrapPhase (p + increment);
     }
+    phase = p;
+    const bool heard = std::any_of (gains, gains + n, [] (float gain) { return gain > 0.0f; });
 
     int i = 0;
     for (; i + 4 <= n; i += 4)

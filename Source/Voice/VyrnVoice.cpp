@@ -412,9 +412,9 @@ void VyrnVoice::takeFilterModulation (const ModMatrix::ChunkSums& sums, StateVar
     for (int i = 0; i < coefficientSamples; ++i)
         cutoffs[i] = 6.0f * cutoffModulation[i] + 6.0f * filterEnvelopeLevels[i] * filterEnvAmount;
 
-    const auto& exp2Table = getExp2Table();
+    fastExp2 (cutoffs, cutoffs, coefficientSamples);
     for (int i = 0; i < coefficientSamples; ++i)
-        cutoffs[i] = std::clamp (filterCutoff * fastExp2 (cutoffs[i], exp2Table), 20.0f, 20000.0f);
+        cutoffs[i] = std::clamp (filterCutoff * cutoffs[i], 20.0f, 20000.0f);
 
     const float* resonanceModulation = sums[ModDestination::filterResonance];
     for (int i = 0; i < coefficientSamples; ++i)
