@@ -30,15 +30,20 @@ public:
     // in `targeted` clear) reads 0.
     struct ChunkSums
     {
-        std::array<const float*, ModDestination::count> samples {};
-        std::uint32_t moving = 0;
-        std::uint32_t targeted = 0;
-
         bool moves (int destination) const noexcept { return (moving >> destination) & 1u; }
         bool targets (int destination) const noexcept { return (targeted >> destination) & 1u; }
-        const float* operator[] (int destination) const noexcept { return samples[(size_t) destination]; }
 
-        // One row for each destination aimed at.
+        const float* operator[] (int destination) const noexcept
+        {
+            static constexpr float noSums[maxChunkSize] {};
+            const int row = rowOf[(size_t) destination];
+            return row < 0 ? noSums : rows[row];
+        }
+
+        std::uint32_t moving = 0;
+        std::uint32_t targeted = 0;
+        // The row of each destination aimed at, -1 for the others.
+        std::array<int, ModDestination::count> rowOf {};
         float rows[numModSlots][maxChunkSize];
     };
 
@@ -63,8 +68,8 @@ public:
     }
 
     // The sums of n (1..maxChunkSize) samples at once, each the same as sum would give for
-    // its sample; get then gives those of the last sample.
-    void sumChunk (const ChunkSources& sources, ChunkSums& sums, int n) noexcept;
+    // its sample; get then gives those of the last sample. They stay until the next chunk.
+    const ChunkSums& sumChunk (const ChunkSources& sources, int n) noexcept;
 
     // The current sum for a destination; never clamped here.
     float get (int destination) const noexcept { return modValues[(size_t) destination]; }
@@ -99,5 +104,10 @@ private:
     std::uint32_t activeDestinations = 0;
     std::uint32_t staleDestinations = 0;   // aimed at before the last slot change
     std::array<float, ModDestination::count> modValues {};
+
+    // The chunk's sums. Each active slot adds into its destination's row; the first slot
+    // of each row starts it.
+    ChunkSums chunkSums;
+    std::array<bool, numModSlots> startsRow {};
 };
 }

@@ -434,8 +434,7 @@ void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
     // First the modulation sources and the matrix's sums of every sample, then the settings
     // they move, each over the whole chunk.
     renderModSources (n);
-    ModMatrix::ChunkSums sums;
-    modMatrix.sumChunk (modSources, sums, n);
+    const auto& sums = modMatrix.sumChunk (modSources, n);
     carryLfoModulation();
 
     for (auto& slot : slots)

@@ -154,8 +154,7 @@ TEST (ModMatrix, ChunkSumsAreThoseOfEachSample)
         chunked.updateModSlots (processor->params);
         bySample.updateModSlots (processor->params);
 
-        ModMatrix::ChunkSums sums;
-        chunked.sumChunk (sources, sums, n);
+        const auto& sums = chunked.sumChunk (sources, n);
         for (int i = 0; i < n; ++i)
         {
             bySample.sum ([&] (int source) { return sources.at (source, i); });
@@ -175,7 +174,7 @@ TEST (ModMatrix, ChunkSumsAreThoseOfEachSample)
 
         setSlot (*processor, 6, ModSource::off, ModDestination::masterPan, 1.0f);
         chunked.updateModSlots (processor->params);
-        chunked.sumChunk (sources, sums, n);
+        chunked.sumChunk (sources, n);
         EXPECT_EQ (chunked.get (ModDestination::masterPan), 0.0f);
         EXPECT_EQ (sums[ModDestination::masterPan][n - 1], 0.0f);
         setSlot (*processor, 6, ModSource::random, ModDestination::masterPan, 1.0f);
