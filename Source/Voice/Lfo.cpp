@@ -2,6 +2,9 @@
 
 #include "Processor/TempoSync.h"
 
+// The vector helpers are always inlined into their AVX2 or SSE2 caller.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace Vyrn
 {
 Lfo::Lfo()
@@ -78,20 +81,32 @@ bool Lfo::renderChunk (float* samples, int n) noexcept
     }
     phase = p;
 
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-    {
-        using simd::Float4;
-        simd::store (samples + i, cycleValue (simd::load<Float4> (phases + i)) * amount);
-    }
-    for (; i < n; ++i)
-        samples[i] = cycleValue (phases[i]) * amount;
+    if (simd::useAvx2())
+        cycleValuesAvx2 (phases, samples, n);
+    else
+        cycleValues<simd::Float4> (phases, samples, n);
 
     // A ramp of 1 changes nothing.
     if (isFading())
-        for (i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i)
             samples[i] *= nextFadeRamp();
     return true;
+}
+
+template <typename F>
+VYRN_ALWAYS_INLINE void Lfo::cycleValues (const float* phases, float* samples, int n) const noexcept
+{
+    constexpr int lanes = simd::lanesOf<F>;
+    int i = 0;
+    for (; i + lanes <= n; i += lanes)
+        simd::store (samples + i, cycleValue (simd::load<F> (phases + i)) * amount);
+    for (; i < n; ++i)
+        samples[i] = cycleValue (phases[i]) * amount;
+}
+
+VYRN_TARGET_AVX2_UNFUSED void Lfo::cycleValuesAvx2 (const float* phases, float* samples, int n) const noexcept
+{
+    cycleValues<simd::Float8> (phases, samples, n);
 }
 
 void Lfo::drawRandomValues() noexcept

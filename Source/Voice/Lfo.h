@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi" // eight-lane vectors only ever pass between inlined AVX2 code
+
 namespace Vyrn
 {
 // Per-voice low-frequency oscillator: seven shapes, free or tempo-synced rate,
@@ -72,7 +75,7 @@ private:
     // The value of a shape that follows the phase p alone (every shape but the random
     // ones), for one phase or several side by side.
     template <typename F>
-    F cycleValue (F p) const noexcept
+    VYRN_ALWAYS_INLINE F cycleValue (F p) const noexcept
     {
         switch (shape)
         {
@@ -97,6 +100,11 @@ private:
     }
 
     void advance() noexcept { advance (phase); }
+
+    // n samples of the shape at the given phases, times the amount, lanesOf<F> at a time.
+    template <typename F>
+    void cycleValues (const float* phases, float* samples, int n) const noexcept;
+    void cycleValuesAvx2 (const float* phases, float* samples, int n) const noexcept;
 
     bool isFading() const noexcept { return fadeSamples > 0.0f && fadeCounter < fadeSamples; }
 
@@ -127,3 +135,5 @@ private:
     juce::Random random;
 };
 }
+
+#pragma GCC diagnostic pop

@@ -63,25 +63,10 @@ void StateVariableFilter::recordSettings (SettingsTrack& track, const float* cut
     track.coefficientsMove = coefficientsMove && n > 1;
     if (track.coefficientsMove)
     {
-        // The coefficients of each sample, four at a time: the same as the filter would
-        // compute whenever the cut-off or resonance moved.
-        const float rate = (float) sampleRate;
-        int i = 0;
-        for (; i + 4 <= n; i += 4)
-        {
-            using simd::Float4;
-            Float4 g, k, a1, a2, a3;
-            computeCoefficients (simd::load<Float4> (cutoffs + i), simd::load<Float4> (resonances + i), rate, g, k, a1, a2, a3);
-            simd::store (track.k + i, k);
-            simd::store (track.a1 + i, a1);
-            simd::store (track.a2 + i, a2);
-            simd::store (track.a3 + i, a3);
-        }
-        for (; i < n; ++i)
-        {
-            float g;
-            computeCoefficients (cutoffs[i], resonances[i], rate, g, track.k[i], track.a1[i], track.a2[i], track.a3[i]);
-        }
+        if (simd::useAvx2())
+            recordCoefficientsAvx2 (track, cutoffs, resonances, (float) sampleRate, n);
+        else
+            recordCoefficients<simd::Float4> (track, cutoffs, resonances, (float) sampleRate, n);
     }
     const int lastCoefficients = track.coefficientsMove ? n - 1 : 0;
     setCutoffAndResonance (cutoffs[lastCoefficients], resonances[lastCoefficients]);
@@ -108,6 +93,35 @@ void StateVariableFilter::recordSettings (SettingsTrack& track, const float* cut
         track.driveGain[0] = driveGain;
         track.driveNormaliser[0] = driveNormaliser;
     }
+}
+
+template <typename F>
+VYRN_ALWAYS_INLINE void StateVariableFilter::recordCoefficients (SettingsTrack& track, const float* cutoffs, const float* resonances,
+                                                                  float rate, int n) noexcept
+{
+    // The same as the filter computes whenever the cut-off or resonance moves.
+    constexpr int lanes = simd::lanesOf<F>;
+    int i = 0;
+    for (; i + lanes <= n; i += lanes)
+    {
+        F g, k, a1, a2, a3;
+        computeCoefficients (simd::load<F> (cutoffs + i), simd::load<F> (resonances + i), rate, g, k, a1, a2, a3);
+        simd::store (track.k + i, k);
+        simd::store (track.a1 + i, a1);
+        simd::store (track.a2 + i, a2);
+        simd::store (track.a3 + i, a3);
+    }
+    for (; i < n; ++i)
+    {
+        float g;
+        computeCoefficients (cutoffs[i], resonances[i], rate, g, track.k[i], track.a1[i], track.a2[i], track.a3[i]);
+    }
+}
+
+VYRN_TARGET_AVX2_UNFUSED void StateVariableFilter::recordCoefficientsAvx2 (SettingsTrack& track, const float* cutoffs,
+                                                                            const float* resonances, float rate, int n) noexcept
+{
+    recordCoefficients<simd::Float8> (track, cutoffs, resonances, rate, n);
 }
 
 template <typename F>

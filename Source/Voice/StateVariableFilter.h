@@ -6,6 +6,9 @@
 
 #include <cmath>
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi" // eight-lane vectors only ever pass between inlined AVX2 code
+
 namespace Vyrn
 {
 // Trapezoidal (topology-preserving) state-variable filter with a tanh drive stage:
@@ -143,6 +146,11 @@ private:
         return filter<filterType> (u, x, ic1eq, ic2eq, ic1eqStage2, ic2eqStage2, c);
     }
 
+    // The coefficients of n samples' cut-offs and resonances, for lanesOf<F> samples at a time.
+    template <typename F>
+    static void recordCoefficients (SettingsTrack& track, const float* cutoffs, const float* resonances, float rate, int n) noexcept;
+    static void recordCoefficientsAvx2 (SettingsTrack& track, const float* cutoffs, const float* resonances, float rate, int n) noexcept;
+
     // The drive stage of n samples of one channel, tanh (gain x) x normaliser with each
     // sample's settings, for lanesOf<F> samples at a time.
     template <typename F>
@@ -181,3 +189,5 @@ private:
     Coefficients coefficients;
 };
 }
+
+#pragma GCC diagnostic pop

@@ -195,36 +195,39 @@ TEST (LfoChunks, MatchSampleBySampleForEveryShape)
 {
     auto render = [] (Lfo& lfo, float* samples, int n) { lfo.renderChunk (samples, n); };
 
-    for (int shape = Lfo::sine; shape <= Lfo::randomRamp; ++shape)
+    vyrn::test::forEachInstructionSet ([&] (const char* instructionSet)
     {
-        for (float hz : { 0.7f, 200.0f })
+        for (int shape = Lfo::sine; shape <= Lfo::randomRamp; ++shape)
         {
-            for (float amount : { 0.0f, 0.6f })
+            for (float hz : { 0.7f, 200.0f })
             {
-                for (int chunkSize : { 5, Vyrn::maxChunkSize })
+                for (float amount : { 0.0f, 0.6f })
                 {
-                    Lfo bySample;
-                    bySample.prepare (8000.0);
-                    bySample.setRandomSeed (3);
-                    bySample.shape = shape;
-                    bySample.amount = amount;
-                    bySample.retrigger = true;
-                    bySample.setRate (hz);
-                    bySample.setFadeInSeconds (0.02f);
-                    bySample.setStartPhaseDegrees (-90.0f);
-                    bySample.noteOn();
-                    auto byChunk = bySample;
+                    for (int chunkSize : { 5, Vyrn::maxChunkSize })
+                    {
+                        Lfo bySample;
+                        bySample.prepare (8000.0);
+                        bySample.setRandomSeed (3);
+                        bySample.shape = shape;
+                        bySample.amount = amount;
+                        bySample.retrigger = true;
+                        bySample.setRate (hz);
+                        bySample.setFadeInSeconds (0.02f);
+                        bySample.setStartPhaseDegrees (-90.0f);
+                        bySample.noteOn();
+                        auto byChunk = bySample;
 
-                    EXPECT_TRUE (vyrn::test::chunksMatchSamples (bySample, byChunk, 500, chunkSize, render))
-                        << "shape " << shape << ", " << hz << " Hz, amount " << amount;
-                    bySample.noteOn();
-                    byChunk.noteOn();
-                    EXPECT_TRUE (vyrn::test::chunksMatchSamples (bySample, byChunk, 300, chunkSize, render))
-                        << "retriggered: shape " << shape << ", " << hz << " Hz, amount " << amount;
+                        EXPECT_TRUE (vyrn::test::chunksMatchSamples (bySample, byChunk, 500, chunkSize, render))
+                            << instructionSet << ": shape " << shape << ", " << hz << " Hz, amount " << amount;
+                        bySample.noteOn();
+                        byChunk.noteOn();
+                        EXPECT_TRUE (vyrn::test::chunksMatchSamples (bySample, byChunk, 300, chunkSize, render))
+                            << instructionSet << ", retriggered: shape " << shape << ", " << hz << " Hz, amount " << amount;
+                    }
                 }
             }
         }
-    }
+    });
 }
 
 TEST_F (LfoTest, ChunksMoveUnlessTheAmountIsZero)

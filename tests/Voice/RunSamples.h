@@ -37,4 +37,18 @@ template <typename Unit, typename RenderChunk>
     }
     return ::testing::AssertionSuccess();
 }
+
+// Runs check (const char* instructionSet) on the SSE2 versions of the inner loops and, where
+// the processor has them, on the AVX2 ones.
+template <typename Check>
+void forEachInstructionSet (Check&& check)
+{
+    struct RestoreAvx2 { ~RestoreAvx2() { Vyrn::simd::allowAvx2 (true); } } restore;
+    for (bool avx2 : { false, true })
+    {
+        Vyrn::simd::allowAvx2 (avx2);
+        if (Vyrn::simd::useAvx2() == avx2)
+            check (avx2 ? "AVX2" : "SSE2");
+    }
+}
 }

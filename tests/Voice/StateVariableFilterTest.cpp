@@ -1,3 +1,4 @@
+#include "Voice/RunSamples.h"
 #include "Voice/StateVariableFilter.h"
 
 #include <gtest/gtest.h>
@@ -202,9 +203,9 @@ TEST (StateVariableFilter, ZeroSampleRateStaysFinite)
     }
 }
 
-// A chunk's settings recorded at once, each moving or held, filter both channels as settings
-// taken sample by sample do (to float rounding: the drive stage runs several samples side by
-// side), and leave the filter holding the last sample's settings.
+// A chunk's settings recorded at once, each moving or held, are those the filter takes sample by
+// sample; they filter both channels alike (to float rounding: the drive stage runs several
+// samples side by side) and leave the filter holding the last sample's settings.
 TEST (StateVariableFilter, ChunkSettingsFilterAsSettingsTakenEachSample)
 {
     constexpr int n = Vyrn::maxChunkSize - 3;
@@ -218,50 +219,58 @@ TEST (StateVariableFilter, ChunkSettingsFilterAsSettingsTakenEachSample)
         inRight[i] = 0.5f * std::cos (0.7f * (float) i);
     }
 
-    for (int type = StateVariableFilter::lowPass12; type <= StateVariableFilter::notch; ++type)
+    vyrn::test::forEachInstructionSet ([&] (const char* instructionSet)
     {
-        for (bool coefficientsMove : { false, true })
+        for (int type = StateVariableFilter::lowPass12; type <= StateVariableFilter::notch; ++type)
         {
-            for (bool driveMoves : { false, true })
+            for (bool coefficientsMove : { false, true })
             {
-                StateVariableFilter left, right, expectedLeft, expectedRight;
-                for (auto* filter : { &left, &right, &expectedLeft, &expectedRight })
+                for (bool driveMoves : { false, true })
                 {
-                    filter->prepare (48000.0);
-                    filter->type = type;
-                    filter->processSample (0.8f);   // some state to start from
-                }
-
-                StateVariableFilter::SettingsTrack track;
-                left.recordSettings (track, cutoffs, resonances, coefficientsMove, drives, driveMoves, n);
-                right.copySettingsFrom (left);
-                float outLeft[n], outRight[n];
-                std::copy (inLeft, inLeft + n, outLeft);
-                std::copy (inRight, inRight + n, outRight);
-                StateVariableFilter::processPair (left, right, outLeft, outRight, n, track);
-
-                for (int i = 0; i < n; ++i)
-                {
-                    const int c = coefficientsMove ? i : 0, d = driveMoves ? i : 0;
-                    for (auto* filter : { &expectedLeft, &expectedRight })
+                    StateVariableFilter left, right, expectedLeft, expectedRight;
+                    for (auto* filter : { &left, &right, &expectedLeft, &expectedRight })
                     {
-                        filter->setCutoffAndResonance (cutoffs[c], resonances[c]);
-                        filter->setDrive (drives[d]);
+                        filter->prepare (48000.0);
+                        filter->type = type;
+                        filter->processSample (0.8f);   // some state to start from
                     }
-                    const float leftSample = expectedLeft.processSample (inLeft[i]);
-                    const float rightSample = expectedRight.processSample (inRight[i]);
-                    ASSERT_NEAR (outLeft[i], leftSample, 1.0e-5f * std::max (1.0f, std::abs (leftSample)))
-                        << "type " << type << ", coefficients move " << coefficientsMove << ", drive moves " << driveMoves << ", sample " << i;
-                    ASSERT_NEAR (outRight[i], rightSample, 1.0e-5f * std::max (1.0f, std::abs (rightSample)))
-                        << "type " << type << ", coefficients move " << coefficientsMove << ", drive moves " << driveMoves << ", sample " << i;
-                }
 
-                EXPECT_EQ (left.getCutoff(), expectedLeft.getCutoff());
-                EXPECT_EQ (left.getResonance(), expectedLeft.getResonance());
-                EXPECT_EQ (right.getDrive(), expectedRight.getDrive());
-                EXPECT_EQ (right.getCoefficients().a1, expectedRight.getCoefficients().a1);
+                    StateVariableFilter::SettingsTrack track;
+                    left.recordSettings (track, cutoffs, resonances, coefficientsMove, drives, driveMoves, n);
+                    right.copySettingsFrom (left);
+                    float outLeft[n], outRight[n];
+                    std::copy (inLeft, inLeft + n, outLeft);
+                    std::copy (inRight, inRight + n, outRight);
+                    StateVariableFilter::processPair (left, right, outLeft, outRight, n, track);
+
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const int c = coefficientsMove ? i : 0, d = driveMoves ? i : 0;
+                        for (auto* filter : { &expectedLeft, &expectedRight })
+                        {
+                            filter->setCutoffAndResonance (cutoffs[c], resonances[c]);
+                            filter->setDrive (drives[d]);
+                        }
+                        const auto what = ::testing::Message() << instructionSet << ": type " << type << ", coefficients move "
+                                                               << coefficientsMove << ", drive moves " << driveMoves << ", sample " << i;
+                        const auto& coefficients = expectedLeft.getCoefficients();
+                        ASSERT_EQ (track.a1[c], coefficients.a1) << what;
+                        ASSERT_EQ (track.a3[c], coefficients.a3) << what;
+                        ASSERT_EQ (track.k[c], coefficients.k) << what;
+
+                        const float leftSample = expectedLeft.processSample (inLeft[i]);
+                        const float rightSample = expectedRight.processSample (inRight[i]);
+                        ASSERT_NEAR (outLeft[i], leftSample, 1.0e-5f * std::max (1.0f, std::abs (leftSample))) << what;
+                        ASSERT_NEAR (outRight[i], rightSample, 1.0e-5f * std::max (1.0f, std::abs (rightSample))) << what;
+                    }
+
+                    EXPECT_EQ (left.getCutoff(), expectedLeft.getCutoff());
+                    EXPECT_EQ (left.getResonance(), expectedLeft.getResonance());
+                    EXPECT_EQ (right.getDrive(), expectedRight.getDrive());
+                    EXPECT_EQ (right.getCoefficients().a1, expectedRight.getCoefficients().a1);
+                }
             }
         }
-    }
+    });
 }
 }
