@@ -16,31 +16,49 @@ void fastExp2 (const float* x, float* results, int n) noexcept
 {
     using namespace simd;
     const auto& table = getExp2Table();
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
+
+    // Groups of four: the same arithmetic as for one value, side by side but for the table
+    // reads. A group with a value outside the table (or NaN) takes its values one by one.
+    constexpr int groupsAtOnce = 4;
+    for (int start = 0; start < n; start += 4 * groupsAtOnce)
     {
-        // The same arithmetic as for one value; a group with a value outside the table (or
-        // NaN) takes the values one by one.
-        const auto values = load<Float4> (x + i);
-        if (! allOf ((values >= -16.0f) & (values <= 16.0f)))
+        const int end = std::min (start + 4 * groupsAtOnce, n);
+        const int groupsEnd = start + (end - start) / 4 * 4;
+        std::int32_t indices[4 * groupsAtOnce];
+        float fractions[4 * groupsAtOnce];
+        bool inTable[groupsAtOnce];
+        for (int i = start; i < groupsEnd; i += 4)
         {
-            for (int k = i; k < i + 4; ++k)
-                results[k] = fastExp2 (x[k], table);
-            continue;
+            const auto values = load<Float4> (x + i);
+            inTable[(i - start) / 4] = allOf ((values >= -16.0f) & (values <= 16.0f));
+            const Float4 position = (min (max (values, broadcast<Float4> (-16.0f)), broadcast<Float4> (16.0f)) + 16.0f) * 127.96875f;
+            const Int4 index = truncate (position);
+            storeInt (indices + i - start, index);
+            store (fractions + i - start, position - toFloat (index));
         }
 
-        const Float4 position = (values + 16.0f) * 127.96875f;
-        const Int4 index = truncate (position);
-        const Float4 fraction = position - toFloat (index);
-        Float4 low, high;
-        for (int lane = 0; lane < 4; ++lane)
+        float low[4 * groupsAtOnce], high[4 * groupsAtOnce];
+        for (int k = 0; k < groupsEnd - start; ++k)
         {
-            low[lane] = table[(size_t) index[lane]];
-            high[lane] = table[(size_t) std::min (index[lane] + 1, 4095)];
+            low[k] = table[(size_t) indices[k]];
+            high[k] = table[(size_t) std::min (indices[k] + 1, 4095)];
         }
-        store (results + i, low + (high - low) * fraction);
+
+        for (int i = start; i < groupsEnd; i += 4)
+        {
+            if (inTable[(i - start) / 4])
+            {
+                const auto lows = load<Float4> (low + i - start);
+                store (results + i, lows + (load<Float4> (high + i - start) - lows) * load<Float4> (fractions + i - start));
+            }
+            else
+            {
+                for (int k = i; k < i + 4; ++k)
+                    results[k] = fastExp2 (x[k], table);
+            }
+        }
+        for (int i = groupsEnd; i < end; ++i)
+            results[i] = fastExp2 (x[i], table);
     }
-    for (; i < n; ++i)
-        results[i] = fastExp2 (x[i], table);
 }
 }
