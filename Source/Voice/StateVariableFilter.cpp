@@ -180,6 +180,26 @@ void StateVariableFilter::processPairAs (StateVariableFilter& left, StateVariabl
                                          float* rightSamples, const float* drivenLeft, const float* drivenRight, int n,
                                          const SettingsTrack& track) noexcept
 {
+    if (simd::useAvx2())
+        filterPairAvx2<filterType> (left, right, leftSamples, rightSamples, drivenLeft, drivenRight, n, track);
+    else
+        filterPair<filterType> (left, right, leftSamples, rightSamples, drivenLeft, drivenRight, n, track);
+}
+
+// With fused multiply-adds the integrators' update from one sample to the next is two of them long.
+template <int filterType>
+VYRN_TARGET_AVX2 void StateVariableFilter::filterPairAvx2 (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples,
+                                                           float* rightSamples, const float* drivenLeft, const float* drivenRight,
+                                                           int n, const SettingsTrack& track) noexcept
+{
+    filterPair<filterType> (left, right, leftSamples, rightSamples, drivenLeft, drivenRight, n, track);
+}
+
+template <int filterType>
+VYRN_ALWAYS_INLINE void StateVariableFilter::filterPair (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples,
+                                                         float* rightSamples, const float* drivenLeft, const float* drivenRight,
+                                                         int n, const SettingsTrack& track) noexcept
+{
     // Both channels side by side, in lanes 0 and 1.
     using simd::Float4;
     Float4 s1 { left.ic1eq, right.ic1eq }, s2 { left.ic2eq, right.ic2eq };

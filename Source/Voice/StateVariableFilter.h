@@ -160,6 +160,13 @@ private:
     template <int filterType>
     static void processPairAs (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples, float* rightSamples,
                                const float* drivenLeft, const float* drivenRight, int n, const SettingsTrack& track) noexcept;
+    // The filter stages of processPairAs, in SSE2 or in AVX2 with fused multiply-adds.
+    template <int filterType>
+    static void filterPair (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples, float* rightSamples,
+                            const float* drivenLeft, const float* drivenRight, int n, const SettingsTrack& track) noexcept;
+    template <int filterType>
+    static void filterPairAvx2 (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples, float* rightSamples,
+                                const float* drivenLeft, const float* drivenRight, int n, const SettingsTrack& track) noexcept;
 
     // One stage: band and low from the integrators s1 and s2, which then move on. Their
     // update s1' = 2 band - s1, s2' = 2 low - s2 is taken multiplied out, so that from one
