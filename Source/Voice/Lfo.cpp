@@ -64,11 +64,11 @@ void Lfo::noteOn() noexcept
 bool Lfo::renderChunk (float* samples, int n) noexcept
 {
     // The random shapes take new values as the phase wraps: sample by sample.
-    if (amount == 0.0f || shape == sampleAndHold || shape == randomRamp)
+    if (amount != 0.0f && (shape == sampleAndHold || shape == randomRamp))
     {
         for (int i = 0; i < n; ++i)
             samples[i] = getNextSample();
-        return amount != 0.0f;
+        return true;
     }
 
     // The phase in a register from sample to sample.
@@ -81,7 +81,10 @@ bool Lfo::renderChunk (float* samples, int n) noexcept
     }
     phase = p;
 
-    if (simd::useAvx2())
+    // At amount 0 the phase and the fade-in move on in silence.
+    if (amount == 0.0f)
+        std::fill (samples, samples + n, 0.0f);
+    else if (simd::useAvx2())
         cycleValuesAvx2 (phases, samples, n);
     else
         cycleValues<simd::Float4> (phases, samples, n);
@@ -90,7 +93,7 @@ bool Lfo::renderChunk (float* samples, int n) noexcept
     if (isFading())
         for (int i = 0; i < n; ++i)
             samples[i] *= nextFadeRamp();
-    return true;
+    return amount != 0.0f;
 }
 
 template <typename F>
