@@ -25,14 +25,13 @@ public:
         float at (int source, int i) const noexcept { return samples[(size_t) source][moves (source) ? i : 0]; }
     };
 
-    // Every destination's sums over a chunk, one per sample. A destination whose bit in
-    // `moving` is clear has the same sum in every sample; one that no slot aims at (its bit
-    // in `targeted` clear) reads 0.
-    struct ChunkSums
+    // Every destination's sums over a chunk, one per sample, as the matrix last formed them.
+    class ChunkSums
     {
-        bool moves (int destination) const noexcept { return (moving >> destination) & 1u; }
-        bool targets (int destination) const noexcept { return (targeted >> destination) & 1u; }
+    public:
+        ChunkSums() noexcept { rowOf.fill (-1); }
 
+        // The sums of a destination, one per sample; 0 for one that no slot aims at.
         const float* operator[] (int destination) const noexcept
         {
             static constexpr float noSums[maxChunkSize] {};
@@ -40,10 +39,18 @@ public:
             return row < 0 ? noSums : rows[row];
         }
 
+        // Whether the sums of a destination move within the chunk; if not, every sample has
+        // the same.
+        bool moves (int destination) const noexcept { return (moving >> destination) & 1u; }
+        bool targets (int destination) const noexcept { return (targeted >> destination) & 1u; }
+
+    private:
+        friend class ModMatrix;
+
         std::uint32_t moving = 0;
         std::uint32_t targeted = 0;
         // The row of each destination aimed at, -1 for the others.
-        std::array<int, ModDestination::count> rowOf {};
+        std::array<int, ModDestination::count> rowOf;
         float rows[numModSlots][maxChunkSize];
     };
 
@@ -76,9 +83,6 @@ public:
 
     // True when an active slot aims at the destination.
     bool targets (int destination) const noexcept { return (activeDestinations >> destination) & 1u; }
-
-    // True when an active slot aims at any of the destinations, given as bits 1 << destination.
-    bool targetsAny (std::uint32_t destinations) const noexcept { return (activeDestinations & destinations) != 0; }
 
     int getNumActiveSlots() const noexcept { return numActiveModSlots; }
     const ModSlot& getSlot (int index) const noexcept { return modSlots[(size_t) index]; }

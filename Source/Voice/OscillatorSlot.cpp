@@ -134,31 +134,21 @@ void OscillatorSlot::takeModulation (const ModMatrix::ChunkSums& sums, int n) no
         offsetEach (pulseWidths, pulseWidth, modulation (ModDestination::osc1PulseWidth), n);
     }
 
-    // The equal-power gains only when the pan position moves.
-    const float* pans = modulation (ModDestination::osc1Pan);
-    const float* levels = modulation (ModDestination::osc1Level);
-    const bool panMoves = sums.moves (ModDestination::osc1Pan + slotIndex);
     float gains[maxChunkSize];
+    const float* levels = modulation (ModDestination::osc1Level);
     for (int i = 0; i < n; ++i)
         gains[i] = std::max (level + levels[i], 0.0f);
 
-    if (panMoves)
+    // The equal-power gains of each stretch over which the pan position holds: the whole
+    // chunk, unless the modulation moves it.
+    const float* pans = modulation (ModDestination::osc1Pan);
+    const int stretch = sums.moves (ModDestination::osc1Pan + slotIndex) ? 1 : n;
+    for (int start = 0; start < n; start += stretch)
     {
-        for (int i = 0; i < n; ++i)
-        {
-            const float position = std::clamp (pan + pans[i], -1.0f, 1.0f);
-            if (position != panPosition)
-                updatePanGains (position);
-            gainsLeft[i] = panLeft * gains[i];
-            gainsRight[i] = panRight * gains[i];
-        }
-    }
-    else
-    {
-        const float position = std::clamp (pan + pans[0], -1.0f, 1.0f);
+        const float position = std::clamp (pan + pans[start], -1.0f, 1.0f);
         if (position != panPosition)
             updatePanGains (position);
-        for (int i = 0; i < n; ++i)
+        for (int i = start; i < start + stretch; ++i)
         {
             gainsLeft[i] = panLeft * gains[i];
             gainsRight[i] = panRight * gains[i];

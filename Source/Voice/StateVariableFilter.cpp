@@ -43,7 +43,7 @@ void StateVariableFilter::setDrive (float amount) noexcept
 
     drive = amount;
     driveGain = driveGainOf (drive);
-    driveNormaliser = 1.0f / std::sqrt (driveGain);
+    driveNormaliser = driveNormaliserOf (driveGain);
 }
 
 void StateVariableFilter::copySettingsFrom (const StateVariableFilter& other) noexcept
@@ -84,7 +84,7 @@ void StateVariableFilter::recordSettings (SettingsTrack& track, const float* cut
         for (int i = 0; i < n; ++i)
         {
             track.driveGain[i] = driveGainOf (drives[i]);
-            track.driveNormaliser[i] = 1.0f / std::sqrt (track.driveGain[i]);
+            track.driveNormaliser[i] = driveNormaliserOf (track.driveGain[i]);
         }
     }
     setDrive (drives[track.driveMoves ? n - 1 : 0]);

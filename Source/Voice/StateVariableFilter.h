@@ -80,7 +80,9 @@ public:
 private:
     void updateCoefficients() noexcept;
 
-    static float driveGainOf (float amount) noexcept { return 4.0f * amount + 1.0f; }
+    // The drive stage's gain 4 drive + 1, and 1 / sqrt (gain) after the tanh.
+    static float driveGainOf (float amount) noexcept      { return 4.0f * amount + 1.0f; }
+    static float driveNormaliserOf (float gain) noexcept  { return 1.0f / std::sqrt (gain); }
 
     // The coefficients of a cut-off and resonance within their ranges, for one sample or several.
     template <typename F>
