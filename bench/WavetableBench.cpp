@@ -55,6 +55,7 @@ void wavetableOscillatorChunks (benchmark::State& state)
     bank.addFactoryTables();
 
     Vyrn::WavetableOscillator osc;
+    osc.setRandomSeed (1);
     osc.prepare (44100.0);
     osc.setNumVoices ((int) state.range (1));
     osc.setDetune (0.5f);

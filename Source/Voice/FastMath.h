@@ -173,6 +173,15 @@ VYRN_ALWAYS_INLINE int bitsOfMask (Int4 mask) noexcept
    #endif
 }
 
+// One bit per lane of a mask, lane 0 lowest.
+template <typename I> VYRN_ALWAYS_INLINE int laneBits (I mask) noexcept
+{
+    if constexpr (sizeof (I) == sizeof (Int8))
+        return bitsOfMask (__builtin_shufflevector (mask, mask, 0, 1, 2, 3)) | bitsOfMask (__builtin_shufflevector (mask, mask, 4, 5, 6, 7)) << 4;
+    else
+        return bitsOfMask (mask);
+}
+
 // Whether every lane of a mask is set, or any.
 template <typename I> VYRN_ALWAYS_INLINE bool allOf (I mask) noexcept
 {

@@ -106,6 +106,20 @@ protected:
     VYRN_ALWAYS_INLINE void renderLanes (float* left, float* right, int n, const PhaseTrack& track,
                                           const PrepareSample& prepareSample, const WaveformValue& valueAt) noexcept
     {
+        sumLanes<F> (left, right, n, [&] (int i, int first, simd::IntOf<F> active) __attribute__ ((always_inline))
+        {
+            if (first == 0)
+                prepareSample (i);
+            return valueAt (first, simd::load<F> (track.phases[i] + first), simd::load<F> (track.increments[i] + first), active);
+        });
+    }
+
+    // The voices' values over n samples panned and summed: valuesAt (i, first, active) gives
+    // those of the voices first.. in sample i, for the samples in order (lanes outside active
+    // belong to silent voices and must come out finite).
+    template <typename F, typename ValuesAt>
+    VYRN_ALWAYS_INLINE void sumLanes (float* left, float* right, int n, const ValuesAt& valuesAt) noexcept
+    {
         using I = simd::IntOf<F>;
         constexpr int lanes = simd::lanesOf<F>;
         constexpr auto groups = (size_t) (maxVoices / lanes);
@@ -126,14 +140,10 @@ protected:
         int pending = 0;
         for (int i = 0; i < n; ++i)
         {
-            prepareSample (i);
-
             F sumLeft {}, sumRight {};
             for (size_t g = 0; g < groups && (int) g < usedGroups; ++g)
             {
-                const int first = (int) g * lanes;
-                const F value = valueAt (first, simd::load<F> (track.phases[i] + first), simd::load<F> (track.increments[i] + first),
-                                         active[g]);
+                const F value = valuesAt (i, (int) g * lanes, active[g]);
                 sumLeft += value * gainsLeft[g];
                 sumRight += value * gainsRight[g];
             }

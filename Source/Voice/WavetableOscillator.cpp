@@ -1,5 +1,9 @@
 #include "WavetableOscillator.h"
 
+#if defined (__x86_64__)
+ #include <immintrin.h>
+#endif
+
 // The vector lambdas below are always inlined into their AVX2 or SSE2 caller, so their
 // by-value vector arguments never cross a call.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -69,9 +73,11 @@ struct Warp
 // of the four frames around it, and the fraction beyond the frame (0: on the frame itself).
 struct FrameTrack
 {
-    alignas (32) std::int32_t frames[maxChunkSize];
-    alignas (32) float weights[4][maxChunkSize];
-    alignas (32) float fractions[maxChunkSize];
+    static constexpr int maxSamples = 16;
+
+    alignas (32) std::int32_t frames[maxSamples];
+    alignas (32) float weights[4][maxSamples];
+    alignas (32) float fractions[maxSamples];
 
     // From n positions as setPosition takes them, as many at a time as F holds.
     template <typename F>
@@ -108,19 +114,24 @@ struct FrameTrack
 // Where the voices read in one sample, and the four samples each reads there.
 struct VoiceReads
 {
-    // How the voices of one group (as many as a vector holds) read.
-    enum Kind : std::int32_t
-    {
-        apart,      // from level pairs of their own, or across the cycle's end
-        oneLevel,   // inside the frames of one level
-        twoLevels   // inside the frames of one level pair, crossfaded
-    };
+    // Samples are read so many at a time.
+    static constexpr int blockSize = FrameTrack::maxSamples;
 
-    alignas (32) std::int32_t indices[UnisonCore::maxVoices];   // of the second of the four samples
+    alignas (32) std::int32_t indices[UnisonCore::maxVoices];         // of the second of the four samples
+    alignas (32) std::int32_t sharedIndices[UnisonCore::maxVoices];   // the same, kept inside the frame
     alignas (32) std::int32_t lowLevels[UnisonCore::maxVoices];
-    alignas (32) float crossfades[UnisonCore::maxVoices];       // toward the next level; 0 reads the lower alone
-    alignas (32) float fractions[UnisonCore::maxVoices];        // beyond the second sample
-    Kind kinds[UnisonCore::maxVoices / 4];
+    alignas (32) float crossfades[UnisonCore::maxVoices];             // toward the next level; 0 reads the lower alone
+    alignas (32) float fractions[UnisonCore::maxVoices];              // beyond the second sample
+
+    // Of each group of voices (as many as a vector holds): the voices (one bit each) that do
+    // not read from the level pair of the group's first voice inside the frames, and whether
+    // those that do crossfade toward the next level.
+    int strays[UnisonCore::maxVoices / 4];
+    bool crossfading[UnisonCore::maxVoices / 4];
+
+    // Equal in samples that read the same frames: those around the position, of the level pairs
+    // of the groups' first voices.
+    std::int64_t framesKey;
 
     // Each voice's four samples, in the order transposeRows takes them: with eight lanes
     // voice v beside voice v + 4.
@@ -130,13 +141,128 @@ struct VoiceReads
     static constexpr int slotOf (int voice) noexcept { return lanes == 8 ? (voice & 3) * 2 + (voice >> 2) : voice; }
 };
 
-// The samples of count voices of a group that read apart, one by one.
+// The samples of a group's stray voices (one bit each), one by one: each from its own level
+// pair, across the cycle's end where it reads there.
 template <int lanes>
-__attribute__ ((noinline)) void readApart (const Wavetable::Reader& reader, const std::int32_t* indices, const std::int32_t* lowLevels,
-                                           const float* crossfades, int count, simd::Float4* samples) noexcept
+__attribute__ ((noinline)) void readStrays (const Wavetable::Reader& reader, int strays, const std::int32_t* indices, const std::int32_t* lowLevels,
+                                            const float* crossfades, simd::Float4* samples) noexcept
 {
-    for (int v = 0; v < count; ++v)
-        samples[VoiceReads::slotOf<lanes> (v)] = reader.readSamples (indices[v], lowLevels[v], crossfades[v]);
+    for (int v = 0; v < lanes; ++v)
+        if ((strays >> v) & 1)
+            samples[VoiceReads::slotOf<lanes> (v)] = reader.readSamples (indices[v], lowLevels[v], crossfades[v]);
+}
+
+#if defined (__x86_64__)
+// The four samples from index - 1 of one frame, for voice a in the low half and voice b in the high half.
+VYRN_TARGET_AVX2 VYRN_ALWAYS_INLINE __m256 pairAt (const float* frame, int a, int b) noexcept
+{
+    return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (frame + a - 1)), _mm_loadu_ps (frame + b - 1), 1);
+}
+
+// Those samples of one level across the four frames around the position.
+template <bool between>
+VYRN_TARGET_AVX2 VYRN_ALWAYS_INLINE __m256 pairSamplesOf (const Wavetable::Reader::LevelFrames& frames, const __m256 (&weights)[4], int a,
+                                                           int b) noexcept
+{
+    if constexpr (between)
+    {
+        const __m256 sum = _mm256_fmadd_ps (weights[1], pairAt (frames[1], a, b), _mm256_mul_ps (weights[0], pairAt (frames[0], a, b)));
+        return _mm256_fmadd_ps (weights[3], pairAt (frames[3], a, b), _mm256_fmadd_ps (weights[2], pairAt (frames[2], a, b), sum));
+    }
+    else
+    {
+        return pairAt (frames[1], a, b);
+    }
+}
+
+// Voices j and j + 4 of one sample, from one level (stored), or toward the next level from
+// what is stored.
+template <int j, bool between, bool crossfading>
+VYRN_TARGET_AVX2 VYRN_ALWAYS_INLINE void readVoicePair (const Wavetable::Reader::LevelFrames& frames, const __m256 (&weights)[4],
+                                                       VoiceReads& read) noexcept
+{
+    float* const stored = (float*) (read.samples + 2 * j);
+    const __m256 samples = pairSamplesOf<between> (frames, weights, read.sharedIndices[j], read.sharedIndices[j + 4]);
+    if constexpr (crossfading)
+    {
+        const __m256 lowSamples = _mm256_load_ps (stored);
+        const __m256 fades = _mm256_permute_ps (_mm256_load_ps (read.crossfades), j * 0x55);
+        _mm256_store_ps (stored, _mm256_fmadd_ps (_mm256_sub_ps (samples, lowSamples), fades, lowSamples));
+    }
+    else
+    {
+        _mm256_store_ps (stored, samples);
+    }
+}
+
+// All eight voices of a run of samples that read one level (toNext: the next level of a pair,
+// crossfaded from what is stored), with AVX2: voices v and v + 4 side by side, which halves the
+// multiply-adds.
+template <bool between, bool toNext>
+VYRN_TARGET_AVX2 void readVoicePairs (const Wavetable::Reader::LevelFrames& levelFrames, const FrameTrack& frameTrack, VoiceReads* reads,
+                                      int runStart, int runEnd) noexcept
+{
+    const Wavetable::Reader::LevelFrames frames = levelFrames;
+    for (int i = runStart; i < runEnd; ++i)
+    {
+        const __m256 weights[4] { _mm256_broadcast_ss (&frameTrack.weights[0][i]), _mm256_broadcast_ss (&frameTrack.weights[1][i]),
+                                  _mm256_broadcast_ss (&frameTrack.weights[2][i]), _mm256_broadcast_ss (&frameTrack.weights[3][i]) };
+        readVoicePair<0, between, toNext> (frames, weights, reads[i]);
+        readVoicePair<1, between, toNext> (frames, weights, reads[i]);
+        readVoicePair<2, between, toNext> (frames, weights, reads[i]);
+        readVoicePair<3, between, toNext> (frames, weights, reads[i]);
+    }
+}
+#endif
+
+// The voices first..first+count-1 of a run of samples that read together, from the frames of a
+// level pair: of the lower level alone, or crossfaded toward the higher (a crossfade of 0 leaves
+// the lower level's samples as they are); between: across the four frames around the position,
+// not the one frame at it.
+template <int lanes, bool between, bool crossfading>
+VYRN_ALWAYS_INLINE void readTogether (const Wavetable::Reader::LevelFrames& low, const Wavetable::Reader::LevelFrames& high,
+                                      const FrameTrack& frameTrack, VoiceReads* reads, int runStart, int runEnd, int first, int count) noexcept
+{
+    using simd::Float4;
+
+   #if defined (__x86_64__)
+    if constexpr (lanes == 8)
+    {
+        // The levels one after the other: the frames of one level stay at hand for all the voices.
+        if (count == lanes)
+        {
+            readVoicePairs<between, false> (low, frameTrack, reads, runStart, runEnd);
+            if constexpr (crossfading)
+                readVoicePairs<between, true> (high, frameTrack, reads, runStart, runEnd);
+            return;
+        }
+    }
+   #endif
+
+    const float* const low0 = low[0], * const low1 = low[1], * const low2 = low[2], * const low3 = low[3];
+    const float* const high0 = high[0], * const high1 = high[1], * const high2 = high[2], * const high3 = high[3];
+    for (int k = runStart; k < runEnd; ++k)
+    {
+        const Float4 w0 = frameTrack.weight (0, k), w1 = frameTrack.weight (1, k), w2 = frameTrack.weight (2, k), w3 = frameTrack.weight (3, k);
+        auto samplesOf = [&] (const float* f0, const float* f1, const float* f2, const float* f3, int index) __attribute__ ((always_inline))
+        {
+            if constexpr (between)
+                return w0 * simd::load<Float4> (f0 + index - 1) + w1 * simd::load<Float4> (f1 + index - 1)
+                     + w2 * simd::load<Float4> (f2 + index - 1) + w3 * simd::load<Float4> (f3 + index - 1);
+            else
+                return simd::load<Float4> (f1 + index - 1);
+        };
+
+        auto& read = reads[k];
+        for (int v = 0; v < count; ++v)
+        {
+            const int index = read.sharedIndices[first + v];
+            Float4 voiceSamples = samplesOf (low0, low1, low2, low3, index);
+            if constexpr (crossfading)
+                voiceSamples += (samplesOf (high0, high1, high2, high3, index) - voiceSamples) * read.crossfades[first + v];
+            read.samples[first + VoiceReads::slotOf<lanes> (v)] = voiceSamples;
+        }
+    }
 }
 }
 
@@ -175,14 +301,14 @@ VYRN_ALWAYS_INLINE void WavetableOscillator::renderValuesWith (float* left, floa
         }
     };
 
-    // Each sample's read phases by the warp (0 up to 1, or beyond 1 where rounding takes them
-    // there: the reads wrap), for use (i, group, readPhase, active). The sync phases move on
-    // here, also while the output is not needed. Unwarped, the amount changes nothing.
-    auto forEachReadPhase = [&] (auto use) __attribute__ ((always_inline))
+    // The read phases by the warp (0 up to 1, or beyond 1 where rounding takes them there: the
+    // reads wrap) of samples begin..end-1, for use (i, group, readPhase, active). The sync phases
+    // move on here, also while the output is not needed. Unwarped, the amount changes nothing.
+    auto forEachReadPhase = [&] (int begin, int end, auto use) __attribute__ ((always_inline))
     {
         auto run = [&] (auto readPhaseOf, auto warped) __attribute__ ((always_inline))
         {
-            for (int i = 0; i < n; ++i)
+            for (int i = begin; i < end; ++i)
             {
                 if constexpr (decltype (warped)::value)
                     takeWarpAmount (i);
@@ -222,168 +348,136 @@ VYRN_ALWAYS_INLINE void WavetableOscillator::renderValuesWith (float* left, floa
                 break;
             default:
                 run ([] (int, F t, F, I) __attribute__ ((always_inline)) { return t; }, std::false_type {});
-                setWarpAmount (warpAmounts[n - 1]);
+                setWarpAmount (warpAmounts[end - 1]);
                 break;
         }
     };
 
     if (silent)
     {
-        forEachReadPhase ([] (int, int, F, I) {});
+        forEachReadPhase (0, n, [] (int, int, F, I) {});
         std::fill (left, left + n, 0.0f);
         std::fill (right, right + n, 0.0f);
         return;
     }
 
-    // Where each voice reads: its level pair and the crossfade between them, its sample index
-    // and the fraction beyond it. The level is worked out from each voice's increment in octaves.
-    FrameTrack frameTrack;
-    frameTrack.track<F> (table->numFrames, positions, n);
-    VoiceReads reads[maxChunkSize];
     const auto topLevel = simd::broadcast<F> (numLevels >= 2 && sampleRate > 0.0 ? (float) (numLevels - 1) : 0.0f);
     const I lastInsideIndex = I {} + (frameSize - 3);
-    forEachReadPhase ([&] (int i, int g, F readPhase, I active) __attribute__ ((always_inline))
-    {
-        const int first = g * lanes;
-        const F octaves = simd::load<F> (track.incrementOctaves[i] + first) + levelOffset;
-        // Not a number, like any level below 0, reads level 0.
-        const F cappedOctaves = topLevel < octaves ? topLevel : octaves;
-        const F level = cappedOctaves > 0.0f ? cappedOctaves : F {};
-        const I lowLevel = simd::truncate (level);
-        const F levelFraction = level - simd::toFloat (lowLevel);
-        // The last level (the only one without a next) is only ever read with a fraction of 0.
-        const I crossfade = levelFraction >= 1.0e-4f;
-
-        const F x = readPhase * (float) frameSize;
-        const I index = simd::truncate (x);
-        simd::storeInt (reads[i].indices + first, index);
-        simd::storeInt (reads[i].lowLevels + first, lowLevel);
-        simd::store (reads[i].crossfades + first, simd::fromBits (simd::bitsOf (levelFraction) & crossfade));
-        simd::store (reads[i].fractions + first, x - simd::toFloat (index));
-
-        // Mostly every voice reads inside the frame and from the same level pair: one set of
-        // frames serves them all.
-        const I inside = (index > 0) & (index <= lastInsideIndex);
-        const bool together = simd::allOf ((inside & (lowLevel == lowLevel[0])) | ~active);
-        reads[i].kinds[g] = ! together ? VoiceReads::apart
-                          : simd::anyOf (crossfade & active) ? VoiceReads::twoLevels : VoiceReads::oneLevel;
-    });
-
-    // Each voice's four samples around its phase, across the frames around each sample's
-    // position: of one level, or crossfaded toward the next (a crossfade of 0 leaves the lower
-    // level's samples as they are). Mostly the frames stay the same from sample to sample: they
-    // are looked up once for each run of samples that share them.
     Wavetable::Reader reader (*table);
-    for (int runStart = 0, runEnd = 0; runStart < n; runStart = runEnd)
-    {
-        const int frame = frameTrack.frames[runStart];
-        const bool betweenFrames = frameTrack.fractions[runStart] > 0.0f;
-        auto sharesFrames = [&] (int i) __attribute__ ((always_inline))
-        {
-            for (int g = 0; g < groups; ++g)
-                if (reads[i].kinds[g] != reads[runStart].kinds[g] || reads[i].lowLevels[g * lanes] != reads[runStart].lowLevels[g * lanes])
-                    return false;
-            return frameTrack.frames[i] == frame && (frameTrack.fractions[i] > 0.0f) == betweenFrames;
-        };
-        for (runEnd = runStart + 1; runEnd < n && sharesFrames (runEnd); ++runEnd) {}
 
-        reader.setFrame (frame);
-        for (int g = 0; g < groups && g * lanes < voiceCount; ++g)
+    // A few samples at a time: what they work out on the way stays at hand beside the frames.
+    for (int blockStart = 0; blockStart < n; blockStart += VoiceReads::blockSize)
+    {
+        const int blockLength = std::min (VoiceReads::blockSize, n - blockStart);
+        FrameTrack frameTrack;
+        frameTrack.track<F> (table->numFrames, positions + blockStart, blockLength);
+
+        // Where each voice reads: its level pair and the crossfade between them, its sample index
+        // and the fraction beyond it. The level is worked out from each voice's increment in octaves.
+        VoiceReads reads[VoiceReads::blockSize];
+        int strayBits = 0;
+        forEachReadPhase (blockStart, blockStart + blockLength, [&] (int i, int g, F readPhase, I active) __attribute__ ((always_inline))
         {
             const int first = g * lanes;
-            const int count = std::min (lanes, voiceCount - first);
-            const auto kind = reads[runStart].kinds[g];
+            auto& read = reads[i - blockStart];
+            const F octaves = simd::load<F> (track.incrementOctaves[i] + first) + levelOffset;
+            // Not a number, like any level below 0, reads level 0.
+            const F cappedOctaves = topLevel < octaves ? topLevel : octaves;
+            const F level = cappedOctaves > 0.0f ? cappedOctaves : F {};
+            const I lowLevel = simd::truncate (level);
+            const F levelFraction = level - simd::toFloat (lowLevel);
+            // The last level (the only one without a next) is only ever read with a fraction of 0.
+            const I crossfade = levelFraction >= 1.0e-4f;
 
-            if (kind == VoiceReads::apart)
-            {
-                for (int i = runStart; i < runEnd; ++i)
-                {
-                    reader.setFrameWeights (Float4 { frameTrack.weights[0][i], frameTrack.weights[1][i], frameTrack.weights[2][i],
-                                                     frameTrack.weights[3][i] }, betweenFrames);
-                    readApart<lanes> (reader, reads[i].indices + first, reads[i].lowLevels + first, reads[i].crossfades + first, count,
-                                      reads[i].samples + first);
-                }
-                continue;
-            }
+            const F x = readPhase * (float) frameSize;
+            const I index = simd::truncate (x);
+            simd::store (read.fractions + first, x - simd::toFloat (index));
+            simd::store (read.crossfades + first, simd::fromBits (simd::bitsOf (levelFraction) & crossfade));
+            simd::storeInt (read.indices + first, index);
+            simd::storeInt (read.lowLevels + first, lowLevel);
 
-            const int lowLevel = reads[runStart].lowLevels[first];
-            const auto& lowFrames = reader.framesOf (lowLevel);
-            const auto& highFrames = reader.framesOf (kind == VoiceReads::twoLevels ? lowLevel + 1 : lowLevel);
-            const float* const low0 = lowFrames[0], * const low1 = lowFrames[1], * const low2 = lowFrames[2], * const low3 = lowFrames[3];
-            const float* const high0 = highFrames[0], * const high1 = highFrames[1], * const high2 = highFrames[2], * const high3 = highFrames[3];
+            // Mostly every voice reads inside the frame and from the same level pair: one set of
+            // frames serves them all. The others (strays) are read again afterwards, one by one;
+            // until then they read inside the frame like the rest.
+            const I inside = (index > 0) & (index <= lastInsideIndex);
+            const I stray = ~(inside & (lowLevel == lowLevel[0])) & active;
+            simd::storeInt (read.sharedIndices + first, (index & inside) | ((I {} + 1) & ~inside));
+            read.strays[g] = simd::laneBits (stray);
+            read.crossfading[g] = simd::anyOf (crossfade & active & ~stray);
+            strayBits |= read.strays[g];
 
-            auto readTogether = [&] (auto between, auto crossfading) __attribute__ ((always_inline))
-            {
-                for (int i = runStart; i < runEnd; ++i)
-                {
-                    const Float4 w0 = frameTrack.weight (0, i), w1 = frameTrack.weight (1, i), w2 = frameTrack.weight (2, i), w3 = frameTrack.weight (3, i);
-                    const std::int32_t* indices = reads[i].indices + first;
-                    const float* crossfades = reads[i].crossfades + first;
-                    Float4* samples = reads[i].samples + first;
-
-                    auto samplesOf = [&] (const float* f0, const float* f1, const float* f2, const float* f3, int index) __attribute__ ((always_inline))
-                    {
-                        if constexpr (decltype (between)::value)
-                            return w0 * simd::load<Float4> (f0 + index - 1) + w1 * simd::load<Float4> (f1 + index - 1)
-                                 + w2 * simd::load<Float4> (f2 + index - 1) + w3 * simd::load<Float4> (f3 + index - 1);
-                        else
-                            return simd::load<Float4> (f1 + index - 1);
-                    };
-                    auto readVoice = [&] (int v) __attribute__ ((always_inline))
-                    {
-                        Float4 voiceSamples = samplesOf (low0, low1, low2, low3, indices[v]);
-                        if constexpr (decltype (crossfading)::value)
-                            voiceSamples += (samplesOf (high0, high1, high2, high3, indices[v]) - voiceSamples) * crossfades[v];
-                        samples[VoiceReads::slotOf<lanes> (v)] = voiceSamples;
-                    };
-
-                    if (count == lanes)
-                    {
-                        #pragma GCC unroll 8
-                        for (int v = 0; v < lanes; ++v)
-                            readVoice (v);
-                    }
-                    else
-                    {
-                        for (int v = 0; v < count; ++v)
-                            readVoice (v);
-                    }
-                }
-            };
-
-            if (betweenFrames)
-            {
-                if (kind == VoiceReads::twoLevels)
-                    readTogether (std::true_type {}, std::true_type {});
-                else
-                    readTogether (std::true_type {}, std::false_type {});
-            }
+            const int k = i - blockStart;
+            const auto levelKey = (std::int64_t) (lowLevel[0] * 2 + (read.crossfading[g] ? 1 : 0)) << (6 * g);
+            if (g == 0)
+                read.framesKey = ((std::int64_t) frameTrack.frames[k] * 2 + (frameTrack.fractions[k] > 0.0f ? 1 : 0)) << 12 | levelKey;
             else
+                read.framesKey |= levelKey;
+        });
+
+        // Each voice's four samples around its phase, across the frames around each sample's
+        // position: of one level, or crossfaded toward the next (a crossfade of 0 leaves the lower
+        // level's samples as they are). The frames are looked up once for each run of samples
+        // that share them.
+        for (int runStart = 0, runEnd = 0; runStart < blockLength; runStart = runEnd)
+        {
+            const int frame = frameTrack.frames[runStart];
+            const bool betweenFrames = frameTrack.fractions[runStart] > 0.0f;
+            for (runEnd = runStart + 1; runEnd < blockLength && reads[runEnd].framesKey == reads[runStart].framesKey; ++runEnd) {}
+
+            reader.setFrame (frame);
+            for (int g = 0; g < usedGroups; ++g)
             {
-                if (kind == VoiceReads::twoLevels)
-                    readTogether (std::false_type {}, std::true_type {});
+                const int first = g * lanes;
+                const int count = std::min (lanes, voiceCount - first);
+                const bool crossfading = reads[runStart].crossfading[g];
+                const int lowLevel = reads[runStart].lowLevels[first];
+                const auto& low = reader.framesOf (lowLevel);
+                const auto& high = reader.framesOf (crossfading ? lowLevel + 1 : lowLevel);
+                if (betweenFrames)
+                {
+                    if (crossfading)
+                        readTogether<lanes, true, true> (low, high, frameTrack, reads, runStart, runEnd, first, count);
+                    else
+                        readTogether<lanes, true, false> (low, high, frameTrack, reads, runStart, runEnd, first, count);
+                }
                 else
-                    readTogether (std::false_type {}, std::false_type {});
+                {
+                    if (crossfading)
+                        readTogether<lanes, false, true> (low, high, frameTrack, reads, runStart, runEnd, first, count);
+                    else
+                        readTogether<lanes, false, false> (low, high, frameTrack, reads, runStart, runEnd, first, count);
+                }
+
+                // Then the strays, one by one.
+                for (int k = runStart; k < runEnd && strayBits != 0; ++k)
+                {
+                    if (reads[k].strays[g] != 0)
+                    {
+                        reader.setFrameWeights (Float4 { frameTrack.weights[0][k], frameTrack.weights[1][k], frameTrack.weights[2][k],
+                                                         frameTrack.weights[3][k] }, betweenFrames);
+                        readStrays<lanes> (reader, reads[k].strays[g], reads[k].indices + first, reads[k].lowLevels + first,
+                                           reads[k].crossfades + first, reads[k].samples + first);
+                    }
+                }
             }
         }
+
+        // Silent voices' lanes only have to come out finite.
+        if (voiceCount % lanes != 0)
+            for (int k = 0; k < blockLength; ++k)
+                for (int v = voiceCount % lanes; v < lanes; ++v)
+                    reads[k].samples[(usedGroups - 1) * lanes + VoiceReads::slotOf<lanes> (v)] = Float4 {};
+
+        // The cubic through each voice's four samples, for all the voices of a group at once.
+        sumLanes<F> (left + blockStart, right + blockStart, blockLength, [&] (int k, int first, I) __attribute__ ((always_inline)) -> F
+        {
+            const float* rows = (const float*) (reads[k].samples + first);
+            F columns[4];
+            simd::transposeRows ({ simd::load<F> (rows), simd::load<F> (rows + lanes), simd::load<F> (rows + 2 * lanes),
+                                   simd::load<F> (rows + 3 * lanes) }, columns);
+            return Wavetable::catmullRom (columns[0], columns[1], columns[2], columns[3], simd::load<F> (reads[k].fractions + first));
+        });
     }
-
-    // Silent voices' lanes only have to come out finite.
-    if (voiceCount % lanes != 0)
-        for (int i = 0; i < n; ++i)
-            for (int v = voiceCount % lanes; v < lanes; ++v)
-                reads[i].samples[(usedGroups - 1) * lanes + VoiceReads::slotOf<lanes> (v)] = Float4 {};
-
-    // The cubic through each voice's four samples, for all the voices of a group at once.
-    int sample = 0;
-    renderLanes<F> (left, right, n, track, [&] (int i) { sample = i; }, [&] (int first, F, F, I) __attribute__ ((always_inline)) -> F
-    {
-        const float* rows = (const float*) (reads[sample].samples + first);
-        F columns[4];
-        simd::transposeRows ({ simd::load<F> (rows), simd::load<F> (rows + lanes), simd::load<F> (rows + 2 * lanes),
-                               simd::load<F> (rows + 3 * lanes) }, columns);
-        return Wavetable::catmullRom (columns[0], columns[1], columns[2], columns[3], simd::load<F> (reads[sample].fractions + first));
-    });
 }
 
 void WavetableOscillator::renderValues (float* left, float* right, int n, const PhaseTrack& track, const float* positions,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <map>
 
 namespace
 {
@@ -314,4 +315,171 @@ TEST (WavetableOscillator, UnisonLayoutMatchesTheSubtractiveOscillator)
         }
     }
 }
+}
+
+namespace
+{
+// A table of noise frames (every harmonic present), short enough that reads often wrap.
+const Vyrn::Wavetable& noiseTable (int numFrames, int frameSize)
+{
+    static std::map<std::pair<int, int>, Vyrn::Wavetable> tables;
+    auto& table = tables[{ numFrames, frameSize }];
+    if (table.numLevels == 0)
+    {
+        juce::Random random (99);
+        std::vector<std::vector<float>> frames ((size_t) numFrames, std::vector<float> ((size_t) frameSize));
+        for (auto& frame : frames)
+            for (auto& sample : frame)
+                sample = random.nextFloat() * 2.0f - 1.0f;
+        table.setFrames (std::move (frames), "Noise");
+        table.buildMipmaps();
+    }
+    return table;
+}
+
+struct ChunkCase
+{
+    const char* label;
+    const Vyrn::Wavetable* table;
+    int voices;
+    float hz, detune;
+    int warpMode;
+    float warpFrom, warpTo;                   // the warp amount moves across each chunk
+    float positionFrom, positionTo;           // so does the position (beyond 0..1 it clamps)
+    float pitchSemitones;                     // and the pitch, by up to this much either way
+    int chunkLength;
+};
+
+// The read phase and the mip factor of the warp of one voice, as the law has them; sync: the
+// voice's sync phase, moved on.
+std::pair<float, float> warpedRead (int mode, float amount, float t, float dt, float& sync)
+{
+    switch (mode)
+    {
+        case 1:
+        {
+            const float g = juce::jlimit (-0.99f, 0.99f, amount);
+            const float knee = 0.5f - 0.45f * g;
+            const float read = t < knee ? 0.5f * t / std::max (knee, 0.001f) : 0.5f + 0.5f * (t - knee) / std::max (1.0f - knee, 0.001f);
+            return { read, 1.0f / std::max (1.0f - std::abs (g), 0.05f) };
+        }
+        case 2:
+        {
+            const float ratio = 1.0f + 3.0f * juce::jlimit (0.0f, 1.0f, amount);
+            const float read = sync;
+            sync += ratio * dt;
+            sync -= std::floor (sync);
+            if (t + dt >= 1.0f)
+                sync = 0.0f;
+            return { read, ratio };
+        }
+        case 3:
+        {
+            const float c = juce::jlimit (0.0f, 1.0f, amount);
+            return { t + ((t < 0.5f ? 2.0f * t : 2.0f - 2.0f * t) - t) * c, 1.0f + c };
+        }
+        default:
+            return { t, 1.0f };
+    }
+}
+
+// Renders chunks through the voice's path (phases tracked first, then the waveform of the
+// whole chunk) and checks every sample against the table's own read, voice by voice.
+void expectChunksReadWhatTheTableReads (const ChunkCase& c)
+{
+    WavetableOscillator osc;
+    osc.setRandomSeed (7);
+    osc.prepare (rate);
+    osc.setFrequency (c.hz);
+    osc.setNumVoices (c.voices);
+    osc.setDetune (c.detune);
+    osc.drift = 1.0f;
+    osc.table = c.table;
+    osc.warpMode = c.warpMode;
+    osc.resetPhases();
+
+    const auto& table = *c.table;
+    const float top = (float) (table.numLevels - 1);
+    float syncs[WavetableOscillator::maxVoices];
+    for (int v = 0; v < WavetableOscillator::maxVoices; ++v)
+        syncs[v] = osc.getSyncPhase (v);
+
+    const int n = c.chunkLength;
+    for (int chunk = 0; chunk < 6; ++chunk)
+    {
+        float pitches[Vyrn::maxChunkSize], positions[Vyrn::maxChunkSize], warps[Vyrn::maxChunkSize];
+        for (int i = 0; i < n; ++i)
+        {
+            const float along = (float) (chunk * n + i) / (float) (6 * n - 1);
+            pitches[i] = c.pitchSemitones * std::sin (6.0f * along);
+            positions[i] = c.positionFrom + (c.positionTo - c.positionFrom) * along;
+            warps[i] = c.warpFrom + (c.warpTo - c.warpFrom) * along;
+        }
+
+        WavetableOscillator::PhaseTrack track;
+        WavetableOscillator::advancePhases ({ osc, { pitches, nullptr }, track }, n);
+        float left[Vyrn::maxChunkSize], right[Vyrn::maxChunkSize];
+        osc.renderValues (left, right, n, track, positions, warps, false);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float warpAmount = juce::jlimit (-1.0f, 1.0f, warps[i]);
+            double expectedLeft = 0.0, expectedRight = 0.0;
+            for (int v = 0; v < c.voices; ++v)
+            {
+                const auto [read, mipFactor] = warpedRead (c.warpMode, warpAmount, track.phases[i][v], track.increments[i][v], syncs[v]);
+                const float octaves = track.incrementOctaves[i][v] + (Vyrn::simd::log2 (mipFactor * (float) table.frameSize) + 1.0f);
+                const float level = octaves > 0.0f ? std::min (octaves, top) : 0.0f;
+                const float value = table.getSample (positions[i], read, level);
+                const auto voice = osc.getUnisonVoice (v);
+                expectedLeft += (double) value * (double) (voice.gain * voice.panLeft);
+                expectedRight += (double) value * (double) (voice.gain * voice.panRight);
+            }
+            ASSERT_NEAR (left[i], expectedLeft, 2.0e-5) << c.label << ", chunk " << chunk << ", sample " << i;
+            ASSERT_NEAR (right[i], expectedRight, 2.0e-5) << c.label << ", chunk " << chunk << ", sample " << i;
+        }
+    }
+    for (int v = 0; v < c.voices; ++v)
+        EXPECT_NEAR (osc.getSyncPhase (v), syncs[v], 1.0e-5f) << c.label << ", voice " << v;
+}
+}
+
+// The voice renders whole chunks: each voice still reads what the table reads for it, with one
+// voice or many, odd counts, voices whose level pairs differ, reads across the cycle's end and
+// the frames' ends, every warp, positions on and between frames, and chunks of any length.
+TEST (WavetableOscillator, ChunksReadWhatTheTableReads)
+{
+    const auto& saw = sawSweep();
+    const auto& shortNoise = noiseTable (3, 64);
+    const auto& singleFrame = noiseTable (1, 256);
+    const ChunkCase cases[] = {
+        { "one voice", &saw, 1, 440.0f, 0.25f, 0, 0.0f, 0.0f, -0.2f, 1.2f, 12.0f, 64 },
+        { "three voices", &saw, 3, 440.0f, 0.5f, 0, 0.0f, 0.0f, 0.0f, 1.0f, 12.0f, 64 },
+        { "five voices", &saw, 5, 220.0f, 0.7f, 0, 0.0f, 0.0f, 0.3f, 0.7f, 12.0f, 37 },
+        { "eight voices", &saw, 8, 440.0f, 0.5f, 0, 0.0f, 0.0f, 0.0f, 1.0f, 12.0f, 64 },
+        { "seven voices, short chunks", &saw, 7, 700.0f, 0.5f, 0, 0.0f, 0.0f, 1.0f, 0.0f, 7.0f, 5 },
+        { "level pairs differing", &saw, 8, 375.0f, 1.0f, 0, 0.0f, 0.0f, 0.2f, 0.25f, 0.0f, 64 },
+        { "up to the last level", &saw, 8, 12000.0f, 1.0f, 0, 0.0f, 0.0f, 0.5f, 0.6f, 0.0f, 64 },
+        { "on a frame", &saw, 8, 300.0f, 0.5f, 0, 0.0f, 0.0f, 10.0f / 31.0f, 10.0f / 31.0f, 12.0f, 64 },
+        { "wrapping reads", &shortNoise, 8, 2000.0f, 0.8f, 0, 0.0f, 0.0f, 0.0f, 1.0f, 12.0f, 64 },
+        { "one frame", &singleFrame, 6, 900.0f, 0.5f, 0, 0.0f, 0.0f, 0.0f, 1.0f, 12.0f, 64 },
+        { "bend", &saw, 8, 500.0f, 0.5f, 1, -1.0f, 1.0f, 0.0f, 1.0f, 5.0f, 64 },
+        { "sync", &shortNoise, 6, 800.0f, 0.5f, 2, -0.2f, 1.0f, 0.1f, 0.9f, 5.0f, 64 },
+        { "mirror", &saw, 4, 1500.0f, 0.5f, 3, 0.0f, 1.0f, 1.0f, 0.0f, 5.0f, 33 },
+        { "other mode", &saw, 8, 250.0f, 0.5f, 9, 0.3f, 0.9f, 0.0f, 1.0f, 5.0f, 64 },
+    };
+
+    struct RestoreAvx2 { ~RestoreAvx2() { Vyrn::simd::allowAvx2 (true); } } restore;
+    for (bool avx2 : { false, true })
+    {
+        Vyrn::simd::allowAvx2 (avx2);
+        if (avx2 && ! Vyrn::simd::useAvx2())
+            continue;
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (avx2 ? "AVX2" : "SSE2");
+            expectChunksReadWhatTheTableReads (c);
+        }
+    }
 }
