@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// The vector helpers are always inlined into their AVX2 or SSE2 caller.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace Vyrn
 {
 void ChorusEffect::prepare (double newSampleRate)

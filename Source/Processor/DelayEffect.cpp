@@ -2,6 +2,9 @@
 
 #include "EffectDsp.h"
 
+// The vector helpers are always inlined into their AVX2 or SSE2 caller.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace Vyrn
 {
 void DelayEffect::prepare (double newSampleRate)

@@ -2,6 +2,9 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+// The vector helpers are always inlined into their AVX2 or SSE2 caller.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace Vyrn
 {
 void StereoOversampler::Cascade::design (float normalisedTransitionWidth, float stopbandDb)
@@ -20,7 +23,7 @@ void StereoOversampler::Cascade::design (float normalisedTransitionWidth, float 
         const float d = direct ? structure.directPath[k]->coefficients[0] : 0.0f;
         const float e = delayed ? structure.delayedPath[k + 1]->coefficients[0] : 0.0f;
         coefficients[(size_t) k] = _mm_setr_ps (d, d, e, e);
-        inPath[(size_t) k] = _mm_castsi128_ps (_mm_setr_epi32 (direct ? -1 : 0, direct ? -1 : 0, delayed ? -1 : 0, delayed ? -1 : 0));
+        inPath[(size_t) k] = simd::Int4 { direct ? -1 : 0, direct ? -1 : 0, delayed ? -1 : 0, delayed ? -1 : 0 };
     }
     std::fill (std::begin (states), std::end (states), _mm_setzero_ps());
 }
@@ -39,7 +42,7 @@ inline EffectDsp::Lanes StereoOversampler::Cascade::process (EffectDsp::Lanes in
     for (; k < (size_t) numSharedStages; ++k)
         input = stage (k);
     for (; k < (size_t) numStages; ++k)
-        input = EffectDsp::select (inPath[k], stage (k), input);
+        input = simd::select<EffectDsp::Lanes> (inPath[k], stage (k), input);
     return input;
 }
 

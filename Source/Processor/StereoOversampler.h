@@ -41,7 +41,8 @@ private:
         // Below 1e-8 the states are set to 0, as the framework's stage does after each block.
         void snapToZero() noexcept;
 
-        EffectDsp::Lanes coefficients[maximumStages] {}, states[maximumStages] {}, inPath[maximumStages] {};
+        EffectDsp::Lanes coefficients[maximumStages] {}, states[maximumStages] {};
+        simd::Int4 inPath[maximumStages] {};
         int numStages = 0, numSharedStages = 0;
     };
 
