@@ -106,21 +106,43 @@ VYRN_ALWAYS_INLINE void DriveEffect::processChunkWith (float* left, float* right
             simd::store (s + i, shape (simd::load<F> (x + i)));
     }
 
-    // The tone filters and the smoothed mix, the only steps that go sample by sample; both
-    // channels in one loop, so that their chains overlap. With one channel both tone states
-    // follow the same shaped samples.
+    // The tone filters, the only steps that go sample by sample; both channels in one loop, so
+    // that their chains overlap. With one channel both tone states follow the same shaped
+    // samples.
     {
         const float* sL = shaped[0].data();
         const float* sR = shaped[isMono ? 0 : 1].data();
         float* statesL = toneStates[0].data();
         float* statesR = toneStates[1].data();
         float stateL = toneStateLeft, stateR = toneStateRight;
-        for (int i = 0; i < numOversampled; ++i)
+        if constexpr (lanes == 8)
         {
-            smooth (stateL, sL[i], toneCoeff);
-            smooth (stateR, sR[i], toneCoeff);
-            statesL[i] = stateL;
-            statesR[i] = stateR;
+            // A pair of steps at a time (one input sample's, so any chunking filters alike),
+            // multiplied out: with fused multiply-adds the chain from one pair's state to the
+            // next is a single one, the first step's state a side branch.
+            const float c = toneCoeff, a = 1.0f - c, aa = a * a, ac = a * c;
+            auto pair = [&] (const float* s, float* states, float& state, int i) __attribute__ ((always_inline))
+            {
+                const float fromInputs = ac * s[i] + c * s[i + 1];
+                states[i] = a * state + c * s[i];
+                state = aa * state + fromInputs;
+                states[i + 1] = state;
+            };
+            for (int i = 0; i < numOversampled; i += 2)
+            {
+                pair (sL, statesL, stateL, i);
+                pair (sR, statesR, stateR, i);
+            }
+        }
+        else
+        {
+            for (int i = 0; i < numOversampled; ++i)
+            {
+                smooth (stateL, sL[i], toneCoeff);
+                smooth (stateR, sR[i], toneCoeff);
+                statesL[i] = stateL;
+                statesR[i] = stateR;
+            }
         }
         toneStateLeft = stateL;
         toneStateRight = stateR;
