@@ -37,10 +37,11 @@ inline float cutoffCoefficient (float sampleRate, float hz) noexcept
     return 1.0f - std::exp (-juce::MathConstants<float>::twoPi * hz / sampleRate);
 }
 
-// One step of one-pole smoothing (or low-pass filtering) of state towards target.
+// One step of one-pole smoothing (or low-pass filtering) of state towards target. Unfused,
+// so that smoothed delays read where they do on every instruction set.
 inline void smooth (float& state, float target, float coefficient) noexcept
 {
-    state += (target - state) * coefficient;
+    state += __builtin_assoc_barrier ((target - state) * coefficient);
 }
 
 // One-pole smoothing of a field over a block, kept in a local so the loop that uses it need
@@ -156,11 +157,22 @@ template <> struct WideTraits<Float8> { using Half = Float4; using HalfDoubles =
 template <> struct WideTraits<Double2> { using Longs = Long2; };
 template <> struct WideTraits<Double4> { using Longs = Long4; };
 
-template <typename I> VYRN_ALWAYS_INLINE I loadInts (const std::int32_t* source) noexcept
+// Lane j of a vector, or a plain value itself: for loops written once for both.
+template <typename V> VYRN_ALWAYS_INLINE auto& laneOf (V& v, int j) noexcept
 {
-    I v;
-    std::memcpy (&v, source, sizeof (I));
-    return v;
+    if constexpr (std::is_arithmetic_v<V>)
+        return v;
+    else
+        return v[j];
+}
+
+// Whether every lane of a mask is set; a plain comparison's result is its only lane.
+template <typename M> VYRN_ALWAYS_INLINE bool allLanes (M mask) noexcept
+{
+    if constexpr (std::is_arithmetic_v<M>)
+        return mask != 0;
+    else
+        return simd::allOf (mask);
 }
 
 // Lanes of `index` that reached `size` start again at 0.
@@ -173,7 +185,7 @@ template <typename I> VYRN_ALWAYS_INLINE I wrapToZero (I index, I size) noexcept
 template <typename F> VYRN_ALWAYS_INLINE F advancePhase (F phase, F increment) noexcept
 {
     phase += increment;
-    return phase - simd::select<F> (phase >= 1.0f, simd::broadcast<F> (1.0f), F {});
+    return phase - simd::select (phase >= 1.0f, simd::broadcast<F> (1.0f), F {});
 }
 
 // The smallest phase from which a step of `increment` reaches 1 once rounded: from there on
@@ -194,7 +206,7 @@ inline float wrapThreshold (float increment) noexcept
 template <typename F> VYRN_ALWAYS_INLINE F advancePhase (F phase, F increment, F wrapFrom) noexcept
 {
     const auto wraps = phase >= wrapFrom;
-    return (phase + increment) - simd::select<F> (wraps, simd::broadcast<F> (1.0f), F {});
+    return (phase + increment) - simd::select (wraps, simd::broadcast<F> (1.0f), F {});
 }
 
 // Where reads delay samples behind writeIndex fall on circular lines of `size` samples, for
@@ -202,9 +214,9 @@ template <typename F> VYRN_ALWAYS_INLINE F advancePhase (F phase, F increment, F
 template <typename F, typename I> VYRN_ALWAYS_INLINE F readPositions (I writeIndex, F delay, F size) noexcept
 {
     F position = simd::toFloat ((simd::IntOf<F>) writeIndex) - delay;
-    position += simd::select<F> (position < 0.0f, size, F {});
+    position += simd::select (position < 0.0f, size, F {});
     // A tiny negative position can round up to the full size when the line is added.
-    return position - simd::select<F> (position >= size, size, F {});
+    return position - simd::select (position >= size, size, F {});
 }
 
 // Catmull-Rom interpolation between y1 and y2 at t (0..1), y0 and y3 their outer neighbours;
@@ -285,14 +297,23 @@ VYRN_ALWAYS_INLINE F inDoublePrecision (F x, Function function) noexcept
     using Half = typename WideTraits<F>::Half;
     using HalfDoubles = typename WideTraits<F>::HalfDoubles;
     Half low, high;
-    std::memcpy (&low, &x, sizeof (Half));
-    std::memcpy (&high, reinterpret_cast<const char*> (&x) + sizeof (Half), sizeof (Half));
+    if constexpr (simd::lanesOf<F> == 8)
+    {
+        low = __builtin_shufflevector (x, x, 0, 1, 2, 3);
+        high = __builtin_shufflevector (x, x, 4, 5, 6, 7);
+    }
+    else
+    {
+        low = __builtin_shufflevector (x, x, 0, 1);
+        high = __builtin_shufflevector (x, x, 2, 3);
+    }
+
     const Half lowResult = __builtin_convertvector (function (__builtin_convertvector (low, HalfDoubles)), Half);
     const Half highResult = __builtin_convertvector (function (__builtin_convertvector (high, HalfDoubles)), Half);
-    F result;
-    std::memcpy (&result, &lowResult, sizeof (Half));
-    std::memcpy (reinterpret_cast<char*> (&result) + sizeof (Half), &highResult, sizeof (Half));
-    return result;
+    if constexpr (simd::lanesOf<F> == 8)
+        return __builtin_shufflevector (lowResult, highResult, 0, 1, 2, 3, 4, 5, 6, 7);
+    else
+        return __builtin_shufflevector (lowResult, highResult, 0, 1, 2, 3);
 }
 
 // sin x rounded from double precision: the nearest float, as std::sin gives in all but rare
@@ -334,7 +355,7 @@ struct SlowSine
     VYRN_ALWAYS_INLINE F operator() (F phase) const noexcept
     {
         F cycles = phase - anchorPhase;
-        cycles += simd::select<F> (cycles < -0.5f, simd::broadcast<F> (1.0f), F {});
+        cycles += simd::select (cycles < -0.5f, simd::broadcast<F> (1.0f), F {});
         const F d = cycles * juce::MathConstants<float>::twoPi;
         // Each product rounded on its own, unfused: with sines that move read positions, the
         // AVX2 code must read where the SSE2 code does.
