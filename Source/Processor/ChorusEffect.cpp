@@ -87,7 +87,7 @@ VYRN_ALWAYS_INLINE void ChorusEffect::processWith (const EffectDsp::StereoChanne
         // Unfused: the read positions must not move with the instruction set.
         auto delaysFrom = [&] (auto sines, auto depths) __attribute__ ((always_inline))
         {
-            return __builtin_assoc_barrier (sines * depths * depthSamples) + baseDelaySamples;
+            return unfused (sines * depths * depthSamples) + baseDelaySamples;
         };
 
         int i = 0;

@@ -161,10 +161,10 @@ VYRN_ALWAYS_INLINE void DelayEffect::processWith (const EffectDsp::StereoChannel
             const float toneKeep = 1.0f - toneCoeff, highpassKeep = 1.0f - highpassCoeff;
             for (i = 0; i < n; ++i)
             {
-                toneLeft = toneLeft * toneKeep + __builtin_assoc_barrier (delayedLeft[i] * toneCoeff);
-                toneRight = toneRight * toneKeep + __builtin_assoc_barrier (delayedRight[i] * toneCoeff);
-                highpassLeft = highpassLeft * highpassKeep + __builtin_assoc_barrier (toneLeft * highpassCoeff);
-                highpassRight = highpassRight * highpassKeep + __builtin_assoc_barrier (toneRight * highpassCoeff);
+                toneLeft = toneLeft * toneKeep + unfused (delayedLeft[i] * toneCoeff);
+                toneRight = toneRight * toneKeep + unfused (delayedRight[i] * toneCoeff);
+                highpassLeft = highpassLeft * highpassKeep + unfused (toneLeft * highpassCoeff);
+                highpassRight = highpassRight * highpassKeep + unfused (toneRight * highpassCoeff);
                 feedbackLeft[i] = (toneLeft - highpassLeft) * feedback;
                 feedbackRight[i] = (toneRight - highpassRight) * feedback;
             }

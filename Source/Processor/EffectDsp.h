@@ -37,11 +37,29 @@ inline float cutoffCoefficient (float sampleRate, float hz) noexcept
     return 1.0f - std::exp (-juce::MathConstants<float>::twoPi * hz / sampleRate);
 }
 
+// A value (say a product) kept rounded on its own: the compiler may not fuse it into the sum
+// it goes into, as the AVX2 code's fused multiply-adds otherwise would. For read positions
+// that must come out the same on every instruction set, and for choosing which product of
+// a sum the compiler fuses.
+template <typename V> VYRN_ALWAYS_INLINE V unfused (V value) noexcept
+{
+    if constexpr (std::is_arithmetic_v<V>)
+    {
+        return __builtin_assoc_barrier (value);
+    }
+    else
+    {
+        // The builtin would take a vector of four apart lane by lane; an empty asm keeps it whole.
+        asm ("" : "+x" (value));
+        return value;
+    }
+}
+
 // One step of one-pole smoothing (or low-pass filtering) of state towards target. Unfused,
 // so that smoothed delays read where they do on every instruction set.
 inline void smooth (float& state, float target, float coefficient) noexcept
 {
-    state += __builtin_assoc_barrier ((target - state) * coefficient);
+    state += unfused ((target - state) * coefficient);
 }
 
 // One-pole smoothing of a field over a block, kept in a local so the loop that uses it need
@@ -359,8 +377,8 @@ struct SlowSine
         const F d = cycles * juce::MathConstants<float>::twoPi;
         // Each product rounded on its own, unfused: with sines that move read positions, the
         // AVX2 code must read where the SSE2 code does.
-        const F slope = anchorCos - __builtin_assoc_barrier ((0.5f * d) * anchorSin);
-        return anchorSin + __builtin_assoc_barrier (d * slope);
+        const F slope = anchorCos - unfused ((0.5f * d) * anchorSin);
+        return anchorSin + unfused (d * slope);
     }
 
     F anchorPhase {}, anchorSin {}, anchorCos = simd::broadcast<F> (1.0f);

@@ -99,7 +99,7 @@ public:
                 {
                     phases[g] = EffectDsp::advancePhase (phases[g], local[(size_t) g].increment, local[(size_t) g].wrapFrom);
                     // Unfused, as SlowSine's own products: the read positions must not move with the instruction set.
-                    delays[g][i] = __builtin_assoc_barrier (1.5f * sines[g] (phases[g])) + local[(size_t) g].delay;
+                    delays[g][i] = EffectDsp::unfused (1.5f * sines[g] (phases[g])) + local[(size_t) g].delay;
                 }
             }
         }
@@ -118,9 +118,10 @@ public:
                     step (group, delays[g][i + j], input[j], sum[j]);
         };
 
-        // The left groups add into their sums before the right ones: each sum in comb order.
-        for (int i = 0; i < n; i += lanes)
-            for (int g = 0; g < numGroups; ++g)
+        // A group at a time through the chunk, which adds into its side's sums after the groups
+        // before it: each sum in comb order.
+        for (int g = 0; g < numGroups; ++g)
+            for (int i = 0; i < n; i += lanes)
                 run (g, i, juce::jmin (lanes, n - i));
 
         groups = local;
@@ -186,7 +187,7 @@ private:
         if constexpr (lanes == 8)
             // The same step multiplied out, so that with fused multiply-adds the state's chain
             // from one sample to the next is a single one.
-            group.state = group.state * group.hold + __builtin_assoc_barrier (y * group.keep);
+            group.state = group.state * group.hold + EffectDsp::unfused (y * group.keep);
         else
             group.state = group.state + (y - group.state) * group.keep;
         return group.state * group.feedback + input;
