@@ -107,7 +107,7 @@ public:
         for (int g = 0; g < numGroups; ++g)
             local[(size_t) g].phase = phases[g];
 
-        auto run = [&] (int g, int i, int count)
+        auto run = [&] (int g, int i, int count) __attribute__ ((always_inline))
         {
             const bool left = g < numGroups / 2;
             const float* input = (left ? inputLeft : inputRight) + i;
@@ -193,10 +193,10 @@ private:
         return group.state * group.feedback + input;
     }
 
-    // As many samples as there are lanes at once, when every comb reads neighbouring pairs and
-    // writes neighbouring samples clear of its line's end, and no step reads what an earlier
-    // one writes: whole vectors then load and store each comb's samples, turned between comb
-    // and time order. Leaves the group as it was and returns false otherwise.
+    // As many samples as there are lanes at once: each comb's reads and writes a vector per comb
+    // (a lane per step), the damping filters a vector per step (a lane per comb), turned between
+    // the two orders. Leaves the group as it was and returns false when a step would read what
+    // an earlier one writes, which only lines a few samples long do.
     static VYRN_ALWAYS_INLINE bool tryStepsAtOnce (Group& group, const F* delays, const float* input, float* sum) noexcept
     {
         F fractions[(size_t) lanes];
@@ -222,24 +222,92 @@ private:
         const I lastRead = firstIndex + lanes;
         fits &= (lastRead < group.sizeInt) & (group.writeIndex + (lanes - 1) < group.sizeInt);
         fits &= (firstIndex >= group.writeIndex) | (lastRead < group.writeIndex);
-        if (! simd::allOf (fits))
+
+        F a[(size_t) lanes], b[(size_t) lanes];
+        if (simd::allOf (fits))
+        {
+            // Every comb reads its pairs in a row, from whole vectors.
+            EffectDsp::transpose (fractions);
+            for (int c = 0; c < lanes; ++c)
+            {
+                a[c] = simd::load<F> (group.lines[c] + firstIndex[c]);
+                b[c] = simd::load<F> (group.lines[c] + firstIndex[c] + 1);
+            }
+        }
+        else if (! readCombByComb (group, delays, fractions, a, b))
+        {
+            return false;
+        }
+
+        finishSteps (group, a, b, fractions, input, sum);
+        return true;
+    }
+
+    // Every step's own read position, as step() finds it: the pairs from whole vectors for the
+    // combs whose reads lie in a row clear of the line's end, one by one for the others. Returns
+    // false when a step would read what an earlier one writes.
+    static VYRN_ALWAYS_INLINE bool readCombByComb (const Group& group, const F* delays, F (&fractions)[(size_t) lanes],
+                                                   F (&a)[(size_t) lanes], F (&b)[(size_t) lanes]) noexcept
+    {
+        I indices[(size_t) lanes], nextIndices[(size_t) lanes];
+        I write = group.writeIndex, clash {}, inRow = ~I {};
+        for (int j = 0; j < lanes; ++j)
+        {
+            const F position = EffectDsp::readPositions (write, delays[j], group.size);
+            indices[j] = simd::truncate (position);
+            nextIndices[j] = EffectDsp::wrapToZero (indices[j] + 1, group.sizeInt);
+            fractions[j] = position - simd::toFloat (indices[j]);
+            inRow &= indices[j] == indices[0] + j;
+
+            // Step j reads an earlier step's write when its sample lies fewer than j samples
+            // after the first write, or its pair's second sample is that first write.
+            I afterFirstWrite = indices[j] - group.writeIndex;
+            afterFirstWrite += (afterFirstWrite < 0) & group.sizeInt;
+            clash |= afterFirstWrite < j;
+            if (j > 0)
+                clash |= afterFirstWrite == group.sizeInt - 1;
+
+            write = EffectDsp::wrapToZero (write + 1, group.sizeInt);
+        }
+        if (simd::anyOf (clash))
             return false;
 
-        // Comb order (a vector per comb, a lane per step) to read and sum...
+        inRow &= indices[0] + lanes < group.sizeInt;
         EffectDsp::transpose (fractions);
+        for (int c = 0; c < lanes; ++c)
+        {
+            const float* line = group.lines[c];
+            if (inRow[c] != 0)
+            {
+                a[c] = simd::load<F> (line + indices[0][c]);
+                b[c] = simd::load<F> (line + indices[0][c] + 1);
+            }
+            else
+            {
+                for (int j = 0; j < lanes; ++j)
+                {
+                    a[c][j] = line[indices[j][c]];
+                    b[c][j] = line[nextIndices[j][c]];
+                }
+            }
+        }
+        return true;
+    }
+
+    // The steps' outputs from their pairs, summed in comb order; the damping filters; the
+    // writes, from whole vectors where a comb's lie clear of its line's end.
+    static VYRN_ALWAYS_INLINE void finishSteps (Group& group, const F (&a)[(size_t) lanes], const F (&b)[(size_t) lanes],
+                                                const F (&fractions)[(size_t) lanes], const float* input, float* sum) noexcept
+    {
         F outputs[(size_t) lanes];
         F total = simd::load<F> (sum);
         for (int c = 0; c < lanes; ++c)
         {
-            const float* line = group.lines[c] + firstIndex[c];
-            const F a = simd::load<F> (line);
-            const F b = simd::load<F> (line + 1);
-            outputs[c] = a + (b - a) * fractions[c];
+            outputs[c] = a[c] + (b[c] - a[c]) * fractions[c];
             total += outputs[c];
         }
         simd::store (sum, total);
 
-        // ...time order (a vector per step, a lane per comb) for the damping filters.
         EffectDsp::transpose (outputs);
         F written[(size_t) lanes];
         for (int j = 0; j < lanes; ++j)
@@ -247,10 +315,18 @@ private:
 
         EffectDsp::transpose (written);
         for (int c = 0; c < lanes; ++c)
-            simd::store (group.lines[c] + group.writeIndex[c], written[c]);
+        {
+            float* line = group.lines[c];
+            const int w = group.writeIndex[c], size = group.sizeInt[c];
+            if (w + lanes <= size)
+                simd::store (line + w, written[c]);
+            else
+                for (int j = 0; j < lanes; ++j)
+                    line[w + j < size ? w + j : w + j - size] = written[c][j];
+        }
 
-        group.writeIndex = EffectDsp::wrapToZero (group.writeIndex + lanes, group.sizeInt);
-        return true;
+        const I next = group.writeIndex + lanes;
+        group.writeIndex = next - ((next >= group.sizeInt) & group.sizeInt);
     }
 
     std::array<ReverbEffect::CombFilter*, 2 * ReverbEffect::numCombs> combs {};
