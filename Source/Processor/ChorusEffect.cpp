@@ -234,10 +234,6 @@ void ChorusEffect::process (juce::AudioBuffer<float>& buffer)
         || (mix <= EffectDsp::silenceThreshold && mixSmoothed <= EffectDsp::silenceThreshold))
         return;
 
-    const EffectDsp::StereoChannels channels (buffer);
-    if (simd::useAvx2())
-        processAvx2 (channels, buffer.getNumSamples());
-    else
-        processWith<EffectDsp::Float4> (channels, buffer.getNumSamples());
+    EffectDsp::processOnWidestLanes (*this, &ChorusEffect::processAvx2, &ChorusEffect::processWith<EffectDsp::Float4>, buffer);
 }
 }

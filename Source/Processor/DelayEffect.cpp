@@ -230,10 +230,6 @@ void DelayEffect::process (juce::AudioBuffer<float>& buffer)
             && feedback <= EffectDsp::silenceThreshold))
         return;
 
-    const EffectDsp::StereoChannels channels (buffer);
-    if (simd::useAvx2())
-        processAvx2 (channels, buffer.getNumSamples());
-    else
-        processWith<EffectDsp::Float4> (channels, buffer.getNumSamples());
+    EffectDsp::processOnWidestLanes (*this, &DelayEffect::processAvx2, &DelayEffect::processWith<EffectDsp::Float4>, buffer);
 }
 }

@@ -111,6 +111,16 @@ struct StereoChannels
     float* const right;
 };
 
+// An effect's block work on the widest lanes the processor has: its AVX2 function, which runs
+// the work on eight lanes, where AVX2 runs, else the work on four lanes.
+template <typename Effect>
+void processOnWidestLanes (Effect& effect, void (Effect::*avx2) (const StereoChannels&, int) noexcept,
+                           void (Effect::*sse2) (const StereoChannels&, int) noexcept, juce::AudioBuffer<float>& buffer)
+{
+    const StereoChannels channels (buffer);
+    (effect.*(simd::useAvx2() ? avx2 : sse2)) (channels, buffer.getNumSamples());
+}
+
 struct ReadPosition
 {
     int index = 0;
@@ -274,14 +284,8 @@ template <typename F> VYRN_ALWAYS_INLINE void transpose (F (&rows)[simd::lanesOf
     }
     else
     {
-        const F t0 = __builtin_shufflevector (rows[0], rows[1], 0, 4, 1, 5);
-        const F t1 = __builtin_shufflevector (rows[2], rows[3], 0, 4, 1, 5);
-        const F t2 = __builtin_shufflevector (rows[0], rows[1], 2, 6, 3, 7);
-        const F t3 = __builtin_shufflevector (rows[2], rows[3], 2, 6, 3, 7);
-        rows[0] = __builtin_shufflevector (t0, t1, 0, 1, 4, 5);
-        rows[1] = __builtin_shufflevector (t0, t1, 2, 3, 6, 7);
-        rows[2] = __builtin_shufflevector (t2, t3, 0, 1, 4, 5);
-        rows[3] = __builtin_shufflevector (t2, t3, 2, 3, 6, 7);
+        const F copy[4] = { rows[0], rows[1], rows[2], rows[3] };
+        simd::transposeRows (copy, rows);
     }
 }
 

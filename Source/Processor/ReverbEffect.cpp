@@ -588,11 +588,7 @@ void ReverbEffect::process (juce::AudioBuffer<float>& buffer)
         || (mix <= EffectDsp::silenceThreshold && mixSmoothed <= EffectDsp::silenceThreshold))
         return;
 
-    const EffectDsp::StereoChannels channels (buffer);
-    if (simd::useAvx2())
-        processAvx2 (channels, buffer.getNumSamples());
-    else
-        processWith<Float4> (channels, buffer.getNumSamples());
+    EffectDsp::processOnWidestLanes (*this, &ReverbEffect::processAvx2, &ReverbEffect::processWith<EffectDsp::Float4>, buffer);
 }
 
 }

@@ -16,6 +16,19 @@ std::unique_ptr<FrameworkOversampling> makeFrameworkOversampler (int maximumBloc
     return oversampling;
 }
 
+// The input of one round: blocks of changing sizes up to 96 samples, noise or, every ninth
+// round, values tiny enough for the states to be snapped to zero.
+juce::AudioBuffer<float> makeRound (juce::Random& random, int round)
+{
+    const int blockSizes[] = { 96, 1, 33, 64, 2, 95, 17 };
+    const int n = blockSizes[round % 7];
+    juce::AudioBuffer<float> input (2, n);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < n; ++i)
+            input.setSample (ch, i, round % 9 == 8 ? 1e-9f : random.nextFloat() * 2.0f - 1.0f);
+    return input;
+}
+
 struct RestoreAvx2
 {
     ~RestoreAvx2() { Vyrn::simd::allowAvx2 (true); }
@@ -34,14 +47,10 @@ TEST (StereoOversampler, MatchesTheFrameworkStageExactly)
     auto theirs = makeFrameworkOversampler (maximumBlockSize);
 
     juce::Random random (7);
-    const int blockSizes[] = { 96, 1, 33, 64, 2, 95, 17 };
     for (int round = 0; round < 40; ++round)
     {
-        const int n = blockSizes[round % 7];
-        juce::AudioBuffer<float> input (2, n);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < n; ++i)
-                input.setSample (ch, i, round % 9 == 8 ? 1e-9f : random.nextFloat() * 2.0f - 1.0f);
+        const auto input = makeRound (random, round);
+        const int n = input.getNumSamples();
         auto ourOutput = input;
         auto theirOutput = input;
 
@@ -104,14 +113,10 @@ TEST (StereoOversampler, BothInstructionSetsAgreeWithinFloatRounding)
     avx2.prepare (96);
 
     juce::Random random (3);
-    const int blockSizes[] = { 96, 1, 33, 64, 2, 95, 17 };
     for (int round = 0; round < 40; ++round)
     {
-        const int n = blockSizes[round % 7];
-        juce::AudioBuffer<float> input (2, n);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < n; ++i)
-                input.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
+        const auto input = makeRound (random, round);
+        const int n = input.getNumSamples();
         auto sse2Output = input, avx2Output = input;
 
         Vyrn::simd::allowAvx2 (false);
