@@ -1,7 +1,5 @@
 #include "ChorusEffect.h"
 
-#include <cstdint>
-
 // The vector helpers are always inlined into their AVX2 or SSE2 caller.
 #pragma GCC diagnostic ignored "-Wpsabi"
 

@@ -4,10 +4,10 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+// Four lanes (Lanes) are SSE2's vector of floats, for code that works on them with its intrinsics.
 #include <emmintrin.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #pragma GCC diagnostic push

@@ -2,8 +2,6 @@
 
 #include "EffectDsp.h"
 
-#include <cstdint>
-
 // The vector helpers are always inlined into their AVX2 or SSE2 caller.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
@@ -23,6 +21,21 @@ constexpr double tuningRate = 44100.0;
 int scaledLength (int length, double scale) noexcept
 {
     return (int) ((double) length * scale);
+}
+
+// Circular copies between a line of `size` samples, from `start` on, and a run of samples.
+void copyIntoLine (std::vector<float>& line, int start, const float* source, int n) noexcept
+{
+    const int first = juce::jmin (n, (int) line.size() - start);
+    std::copy (source, source + first, line.begin() + start);
+    std::copy (source + first, source + n, line.begin());
+}
+
+void copyFromLine (const std::vector<float>& line, int start, float* target, int n) noexcept
+{
+    const int first = juce::jmin (n, (int) line.size() - start);
+    std::copy (line.begin() + start, line.begin() + start + first, target);
+    std::copy (line.begin(), line.begin() + (n - first), target + first);
 }
 
 // The chunk the reverb's stages pass between them; its scratch lines live on the stack.
@@ -485,24 +498,6 @@ void ReverbEffect::updateCombParameters() noexcept
         }
 }
 
-namespace
-{
-// Circular copies between a line of `size` samples, from `start` on, and a run of samples.
-void copyIntoLine (std::vector<float>& line, int start, const float* source, int n) noexcept
-{
-    const int first = juce::jmin (n, (int) line.size() - start);
-    std::copy (source, source + first, line.begin() + start);
-    std::copy (source + first, source + n, line.begin());
-}
-
-void copyFromLine (const std::vector<float>& line, int start, float* target, int n) noexcept
-{
-    const int first = juce::jmin (n, (int) line.size() - start);
-    std::copy (line.begin() + start, line.begin() + start + first, target);
-    std::copy (line.begin(), line.begin() + (n - first), target + first);
-}
-}
-
 void ReverbEffect::runPredelay (std::vector<float>& line, const float* input, float* output, int numSamples) const noexcept
 {
     const int lineSize = predelayBufferSize;
@@ -590,5 +585,4 @@ void ReverbEffect::process (juce::AudioBuffer<float>& buffer)
 
     EffectDsp::processOnWidestLanes (*this, &ReverbEffect::processAvx2, &ReverbEffect::processWith<EffectDsp::Float4>, buffer);
 }
-
 }
