@@ -53,6 +53,7 @@ void UnisonCore::prepare (double newSampleRate) noexcept
         driftCosB[i] = std::cos (startB);
     }
 
+    samplesToRenormalisation = samplesPerRenormalisation;
     randomisePhases();
     updateUnison();
 }
