@@ -136,11 +136,11 @@ VYRN_ALWAYS_INLINE void UnisonCore::takePitchModulation (const float* pitchSemit
     for (; i < n && holds; ++i)
         holds = pitchSemitones[i] == ratioPitchModSemitones;
 
-    float ratioOctaves = withOctaves ? simd::log2 (pitchRatio) : 0.0f;
     if (holds)
     {
         std::fill (pitch.ratios, pitch.ratios + n, pitchRatio);
-        std::fill (pitch.octaves, pitch.octaves + n, ratioOctaves);
+        if (withOctaves)
+            std::fill (pitch.octaves, pitch.octaves + n, simd::log2 (pitchRatio));
         pitch.largest = pitchRatio;
         return;
     }
@@ -153,12 +153,17 @@ VYRN_ALWAYS_INLINE void UnisonCore::takePitchModulation (const float* pitchSemit
         {
             ratioPitchModSemitones = pitchSemitones[i];
             pitchRatio = fastExp2 (pitchSemitones[i] / 12.0f, exp2Table);
-            if (withOctaves)
-                ratioOctaves = simd::log2 (pitchRatio);
         }
         pitch.ratios[i] = pitchRatio;
-        pitch.octaves[i] = ratioOctaves;
         pitch.largest = std::max (pitch.largest, pitchRatio);
+    }
+
+    if (withOctaves)
+    {
+        for (i = 0; i + lanes <= n; i += lanes)
+            simd::store (pitch.octaves + i, simd::log2 (simd::load<F> (pitch.ratios + i)));
+        for (; i < n; ++i)
+            pitch.octaves[i] = simd::log2 (pitch.ratios[i]);
     }
 }
 
