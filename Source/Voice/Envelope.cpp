@@ -28,6 +28,57 @@ void Envelope::noteOff() noexcept
         forceRelease();
 }
 
+float Envelope::finishStage() noexcept
+{
+    // The release's target is 0.
+    output = stageTarget;
+    if (stage == Stage::attack)
+        enterDecay();
+    else
+        stage = stage == Stage::decay ? Stage::sustain : Stage::idle;
+    return output;
+}
+
+bool Envelope::renderChunk (float* samples, int n) noexcept
+{
+    bool moved = false;
+    for (int i = 0; i < n;)
+    {
+        if (stage == Stage::sustain || stage == Stage::idle)
+        {
+            const float level = stage == Stage::sustain ? (output = velocityScale * sustain) : 0.0f;
+            std::fill (samples + i, samples + n, level);
+            break;
+        }
+
+        // Through a moving stage: its progress sample by sample, then the curve of that
+        // stretch four samples at a time.
+        moved = true;
+        const int start = i;
+        float progresses[maxChunkSize];
+        bool finished = false;
+        for (; i < n && ! finished; ++i)
+        {
+            progress += progressIncrement;
+            progresses[i] = progress;
+            finished = progress >= 1.0f;
+        }
+
+        const int curveEnd = finished ? i - 1 : i;
+        int j = start;
+        for (; j + 4 <= curveEnd; j += 4)
+            simd::store (samples + j, levelAt (simd::load<simd::Float4> (progresses + j)));
+        for (; j < curveEnd; ++j)
+            samples[j] = levelAt (progresses[j]);
+
+        if (finished)
+            samples[curveEnd] = finishStage();
+        else
+            output = samples[curveEnd - 1];
+    }
+    return moved;
+}
+
 // A stage lasts at least one sample, also at a sample rate of 0.
 float Envelope::incrementFor (float seconds) const noexcept
 {

@@ -36,39 +36,15 @@ public:
         switch (stage)
         {
             case Stage::attack:
-                progress += progressIncrement;
-                if (progress >= 1.0f)
-                {
-                    output = stageTarget;
-                    enterDecay();
-                    return output;
-                }
-                return followCurve();
-
             case Stage::decay:
+            case Stage::release:
                 progress += progressIncrement;
-                if (progress >= 1.0f)
-                {
-                    output = stageTarget;
-                    stage = Stage::sustain;
-                    return output;
-                }
-                return followCurve();
+                return progress >= 1.0f ? finishStage() : followCurve();
 
             case Stage::sustain:
                 // Read every sample so that a sustain change is heard at once.
                 output = velocityScale * sustain;
                 return output;
-
-            case Stage::release:
-                progress += progressIncrement;
-                if (progress >= 1.0f)
-                {
-                    output = 0.0f;
-                    stage = Stage::idle;
-                    return output;
-                }
-                return followCurve();
 
             case Stage::idle:
                 break;
@@ -76,12 +52,19 @@ public:
         return 0.0f;
     }
 
+    // n (up to maxChunkSize) samples of getNextSample at once, each stage's curve worked out
+    // for several samples side by side. Returns whether the level moved: through sustain
+    // and idle it holds.
+    bool renderChunk (float* samples, int n) noexcept;
+
     Stage getStage() const noexcept  { return stage; }
     bool isActive() const noexcept   { return stage != Stage::idle; }
     float getOutput() const noexcept { return output; }
 
-    // Shape of a stage at progress x in 0..1, for rising and falling stages alike.
-    static float applyCurve (int curve, float x) noexcept
+    // Shape of a stage at progress x in 0..1, for rising and falling stages alike; for one
+    // sample or, with the same arithmetic, several side by side.
+    template <typename F>
+    static F applyCurve (int curve, F x) noexcept
     {
         // e^-5 and e^5 - 1: the curves are normalised to run exactly from 0 to 1.
         constexpr float expMinusFive = 0.006737947f;
@@ -104,11 +87,20 @@ public:
 private:
     static constexpr float minimumTime = 0.0001f;
 
+    template <typename F>
+    F levelAt (F stageProgress) const noexcept
+    {
+        return stageStart + applyCurve (curve, stageProgress) * (stageTarget - stageStart);
+    }
+
     float followCurve() noexcept
     {
-        output = stageStart + applyCurve (curve, progress) * (stageTarget - stageStart);
+        output = levelAt (progress);
         return output;
     }
+
+    // The end of a stage (progress reached 1): its last level, and the stage that follows.
+    float finishStage() noexcept;
 
     float incrementFor (float seconds) const noexcept;
     void enterAttack() noexcept;

@@ -41,4 +41,7 @@ inline float fastExp2 (float x) noexcept
 {
     return fastExp2 (x, getExp2Table());
 }
+
+// fastExp2 of n values at once, their table positions worked out four at a time.
+void fastExp2 (const float* x, float* results, int n) noexcept;
 }

@@ -20,6 +20,14 @@
  #define VYRN_TARGET_AVX2
 #endif
 
+// AVX2's width without the fused multiply-add: eight lanes that round exactly as four do, for
+// loops whose results must match their one-sample versions bit for bit.
+#if defined (__x86_64__)
+ #define VYRN_TARGET_AVX2_UNFUSED __attribute__ ((target ("avx2")))
+#else
+ #define VYRN_TARGET_AVX2_UNFUSED
+#endif
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi" // the eight-lane helpers are only ever inlined into AVX2 code
 

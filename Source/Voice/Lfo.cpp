@@ -2,6 +2,9 @@
 
 #include "Processor/TempoSync.h"
 
+// The vector helpers are always inlined into their AVX2 or SSE2 caller.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace Vyrn
 {
 Lfo::Lfo()
@@ -58,26 +61,55 @@ void Lfo::noteOn() noexcept
     fadeCounter = 0.0f;
 }
 
-void Lfo::renderSineChunk (float* samples, int n) noexcept
+bool Lfo::renderChunk (float* samples, int n) noexcept
 {
-    jassert (shape == sine);
+    // The random shapes take new values as the phase wraps: sample by sample.
+    if (amount != 0.0f && (shape == sampleAndHold || shape == randomRamp))
+    {
+        for (int i = 0; i < n; ++i)
+            samples[i] = getNextSample();
+        return true;
+    }
 
-    float phases[maxChunkSize], ramps[maxChunkSize];
+    // The phase in a register from sample to sample.
+    float phases[maxChunkSize];
+    double p = phase;
     for (int i = 0; i < n; ++i)
     {
-        phases[i] = (float) phase;
-        advance();
-        ramps[i] = nextFadeRamp();
+        phases[i] = (float) p;
+        advance (p);
     }
+    phase = p;
 
+    // At amount 0 the phase and the fade-in move on in silence.
+    if (amount == 0.0f)
+        std::fill (samples, samples + n, 0.0f);
+    else if (simd::useAvx2())
+        cycleValuesAvx2 (phases, samples, n);
+    else
+        cycleValues<simd::Float4> (phases, samples, n);
+
+    // A ramp of 1 changes nothing.
+    if (isFading())
+        for (int i = 0; i < n; ++i)
+            samples[i] *= nextFadeRamp();
+    return amount != 0.0f;
+}
+
+template <typename F>
+VYRN_ALWAYS_INLINE void Lfo::cycleValues (const float* phases, float* samples, int n) const noexcept
+{
+    constexpr int lanes = simd::lanesOf<F>;
     int i = 0;
-    for (; i + 4 <= n; i += 4)
-    {
-        using simd::Float4;
-        simd::store (samples + i, simd::sinTwoPi (simd::load<Float4> (phases + i)) * amount * simd::load<Float4> (ramps + i));
-    }
+    for (; i + lanes <= n; i += lanes)
+        simd::store (samples + i, cycleValue (simd::load<F> (phases + i)) * amount);
     for (; i < n; ++i)
-        samples[i] = simd::sinTwoPi (phases[i]) * amount * ramps[i];
+        samples[i] = cycleValue (phases[i]) * amount;
+}
+
+VYRN_TARGET_AVX2_UNFUSED void Lfo::cycleValuesAvx2 (const float* phases, float* samples, int n) const noexcept
+{
+    cycleValues<simd::Float8> (phases, samples, n);
 }
 
 void Lfo::drawRandomValues() noexcept

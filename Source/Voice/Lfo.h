@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi" // eight-lane vectors only ever pass between inlined AVX2 code
+
 namespace Vyrn
 {
 // Per-voice low-frequency oscillator: seven shapes, free or tempo-synced rate,
@@ -45,14 +48,9 @@ public:
         const float p = (float) phase;
         switch (shape)
         {
-            case sine:          return simd::sinTwoPi (p);
-            case triangle:      return 1.0f - 2.0f * std::abs (2.0f * p - 1.0f);
-            case sawUp:         return 2.0f * p - 1.0f;
-            case sawDown:       return 1.0f - 2.0f * p;
-            case square:        return p < 0.5f ? 1.0f : -1.0f;
             case sampleAndHold: return holdValue;
             case randomRamp:    return randomFrom + (randomTo - randomFrom) * p;
-            default:            return 0.0f;
+            default:            return cycleValue (p);
         }
     }
 
@@ -64,28 +62,55 @@ public:
         return value * amount * nextFadeRamp();
     }
 
-    // n (up to maxChunkSize) samples of getNextSample of the sine shape at once, worked out
-    // side by side.
-    void renderSineChunk (float* samples, int n) noexcept;
+    // n (up to maxChunkSize) samples of getNextSample at once, the shapes that follow the
+    // phase alone worked out side by side. Returns whether the output moved: at amount 0
+    // it stays 0.
+    bool renderChunk (float* samples, int n) noexcept;
 
     int shape = sine;
     float amount = 0.0f;
     bool retrigger = false;
 
 private:
-    void advance() noexcept
+    // The value of a shape that follows the phase p alone (every shape but the random
+    // ones), for one phase or several side by side.
+    template <typename F>
+    VYRN_ALWAYS_INLINE F cycleValue (F p) const noexcept
     {
-        phase += increment;
-        if (phase >= 1.0)
+        switch (shape)
         {
-            phase -= std::floor (phase);
+            case sine:     return simd::sinTwoPi (p);
+            case triangle: return 1.0f - 2.0f * simd::abs (2.0f * p - 1.0f);
+            case sawUp:    return 2.0f * p - 1.0f;
+            case sawDown:  return 1.0f - 2.0f * p;
+            case square:   return simd::select (p < 0.5f, simd::broadcast<F> (1.0f), simd::broadcast<F> (-1.0f));
+            default:       return F {};
+        }
+    }
+
+    // Moves a phase on by one sample; every cycle begins a new random segment.
+    void advance (double& p) noexcept
+    {
+        p += increment;
+        if (p >= 1.0)
+        {
+            p -= std::floor (p);
             nextRandomSegment();
         }
     }
 
+    void advance() noexcept { advance (phase); }
+
+    // n samples of the shape at the given phases, times the amount, lanesOf<F> at a time.
+    template <typename F>
+    void cycleValues (const float* phases, float* samples, int n) const noexcept;
+    void cycleValuesAvx2 (const float* phases, float* samples, int n) const noexcept;
+
+    bool isFading() const noexcept { return fadeSamples > 0.0f && fadeCounter < fadeSamples; }
+
     float nextFadeRamp() noexcept
     {
-        if (! (fadeSamples > 0.0f && fadeCounter < fadeSamples))
+        if (! isFading())
             return 1.0f;
         const float ramp = fadeCounter / fadeSamples;
         fadeCounter += 1.0f;
@@ -110,3 +135,5 @@ private:
     juce::Random random;
 };
 }
+
+#pragma GCC diagnostic pop

@@ -26,6 +26,9 @@ public:
         return colour (2.0f * random.nextFloat() - 1.0f);
     }
 
+    // n samples of getNextSample at once, each times its gain.
+    void renderChunk (float* samples, const float* gains, int n) noexcept;
+
     // The type's colouring of one white sample.
     float colour (float w) noexcept
     {

@@ -18,6 +18,16 @@ static_assert (ModDestination::osc2Pitch - ModDestination::osc1Pitch == 1
                "each slot-2 destination follows its slot-1 destination");
 }
 
+namespace
+{
+// values[i] = base + offsets[i] for the first n samples.
+void offsetEach (float* values, float base, const float* offsets, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        values[i] = base + offsets[i];
+}
+}
+
 OscillatorSlot::OscillatorSlot (int index) noexcept
     : slotIndex (index)
 {
@@ -101,49 +111,51 @@ void OscillatorSlot::updatePanGains (float position) noexcept
     panRight = std::sin (angle);
 }
 
-void OscillatorSlot::takeModulation (const ModMatrix& modMatrix, int i) noexcept
+void OscillatorSlot::takeModulation (const ModMatrix::ChunkSums& sums, int n) noexcept
 {
-    pitchSemitones[i] = 24.0f * modulation (ModDestination::osc1Pitch, modMatrix);
+    auto modulation = [&] (int osc1Destination) { return sums[osc1Destination + slotIndex]; };
+
+    const float* pitch = modulation (ModDestination::osc1Pitch);
+    for (int i = 0; i < n; ++i)
+        pitchSemitones[i] = 24.0f * pitch[i];
 
     // Laying the unison out again is costly: only while a slot aims at the detune.
-    detuneModulated = modMatrix.targets (ModDestination::osc1Detune + slotIndex);
+    detuneModulated = sums.targets (ModDestination::osc1Detune + slotIndex);
     if (detuneModulated)
-        detunes[i] = detune + modulation (ModDestination::osc1Detune, modMatrix);
+        offsetEach (detunes, detune, modulation (ModDestination::osc1Detune), n);
 
     if (mode == wavetableMode)
     {
-        wavetablePositions[i] = wavetablePosition + modulation (ModDestination::osc1WtPosition, modMatrix);
-        warpAmounts[i] = warpAmount + modulation (ModDestination::osc1WarpAmount, modMatrix);
+        offsetEach (wavetablePositions, wavetablePosition, modulation (ModDestination::osc1WtPosition), n);
+        offsetEach (warpAmounts, warpAmount, modulation (ModDestination::osc1WarpAmount), n);
     }
     else
     {
-        pulseWidths[i] = pulseWidth + modulation (ModDestination::osc1PulseWidth, modMatrix);
+        offsetEach (pulseWidths, pulseWidth, modulation (ModDestination::osc1PulseWidth), n);
     }
 
-    const float position = std::clamp (pan + modulation (ModDestination::osc1Pan, modMatrix), -1.0f, 1.0f);
-    if (position != panPosition)
-        updatePanGains (position);
+    float gains[maxChunkSize];
+    const float* levels = modulation (ModDestination::osc1Level);
+    for (int i = 0; i < n; ++i)
+        gains[i] = std::max (level + levels[i], 0.0f);
 
-    const float gain = std::max (level + modulation (ModDestination::osc1Level, modMatrix), 0.0f);
-    gainsLeft[i] = panLeft * gain;
-    gainsRight[i] = panRight * gain;
-    audible = (i > 0 && audible) || gain > 0.0f;
-}
+    // The equal-power gains of each stretch over which the pan position holds: the whole
+    // chunk, unless the modulation moves it.
+    const float* pans = modulation (ModDestination::osc1Pan);
+    const int stretch = sums.moves (ModDestination::osc1Pan + slotIndex) ? 1 : n;
+    for (int start = 0; start < n; start += stretch)
+    {
+        const float position = std::clamp (pan + pans[start], -1.0f, 1.0f);
+        if (position != panPosition)
+            updatePanGains (position);
+        for (int i = start; i < start + stretch; ++i)
+        {
+            gainsLeft[i] = panLeft * gains[i];
+            gainsRight[i] = panRight * gains[i];
+        }
+    }
 
-bool OscillatorSlot::followsModulation (const ModMatrix& modMatrix) const noexcept
-{
-    std::uint32_t destinations = 0;
-    for (int osc1Destination : { ModDestination::osc1Pitch, ModDestination::osc1Level, ModDestination::osc1Pan,
-                                 ModDestination::osc1PulseWidth, ModDestination::osc1Detune, ModDestination::osc1WtPosition,
-                                 ModDestination::osc1WarpAmount })
-        destinations |= 1u << (osc1Destination + slotIndex);
-    return modMatrix.targetsAny (destinations);
-}
-
-void OscillatorSlot::holdModulation (int n) noexcept
-{
-    for (auto* samples : { pitchSemitones, pulseWidths, wavetablePositions, warpAmounts, gainsLeft, gainsRight })
-        std::fill (samples + 1, samples + n, samples[0]);
+    audible = std::any_of (gains, gains + n, [] (float gain) { return gain > 0.0f; });
 }
 
 UnisonCore& OscillatorSlot::activeOscillator() noexcept

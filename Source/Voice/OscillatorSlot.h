@@ -31,13 +31,8 @@ public:
     // Note start: the unison phases restart (at 0 or at random, as configured).
     void resetPhases() noexcept;
 
-    // Takes sample i of a chunk's modulation from the matrix's sums of that sample.
-    void takeModulation (const ModMatrix& modMatrix, int i) noexcept;
-
-    // Whether the matrix moves any of the slot's settings. If not, sample 0's modulation
-    // holds for the whole chunk: holdModulation repeats it over the first n samples.
-    bool followsModulation (const ModMatrix& modMatrix) const noexcept;
-    void holdModulation (int n) noexcept;
+    // Takes the modulation of a chunk's first n samples from the matrix's sums.
+    void takeModulation (const ModMatrix::ChunkSums& sums, int n) noexcept;
 
     // The chunk's first n samples of two slots, panned and levelled, with the modulation
     // taken for each. Their oscillators' phases advance side by side.
@@ -52,12 +47,6 @@ private:
     };
 
     ParamIndex parameter (ParamIndex osc1Parameter) const noexcept;
-
-    // This slot's sum for a destination named by its slot-1 index.
-    float modulation (int osc1Destination, const ModMatrix& modMatrix) const noexcept
-    {
-        return modMatrix.get (osc1Destination + slotIndex);
-    }
 
     void updatePanGains (float position) noexcept;
 

@@ -42,8 +42,8 @@ void StateVariableFilter::setDrive (float amount) noexcept
         return;
 
     drive = amount;
-    driveGain = 4.0f * drive + 1.0f;
-    driveNormaliser = 1.0f / std::sqrt (driveGain);
+    driveGain = driveGainOf (drive);
+    driveNormaliser = driveNormaliserOf (driveGain);
 }
 
 void StateVariableFilter::copySettingsFrom (const StateVariableFilter& other) noexcept
@@ -57,29 +57,55 @@ void StateVariableFilter::copySettingsFrom (const StateVariableFilter& other) no
     coefficients = other.coefficients;
 }
 
-void StateVariableFilter::recordSettings (SettingsTrack& track, int sample) const noexcept
+void StateVariableFilter::recordSettings (SettingsTrack& track, const float* cutoffs, const float* resonances, bool coefficientsMove,
+                                          const float* drives, bool driveMoves, int n) noexcept
 {
-    track.driveGain[sample] = driveGain;
-    track.driveNormaliser[sample] = driveNormaliser;
-    track.k[sample] = coefficients.k;
-    track.a1[sample] = coefficients.a1;
-    track.a2[sample] = coefficients.a2;
-    track.a3[sample] = coefficients.a3;
-    track.recorded = sample + 1;
+    track.coefficientsMove = coefficientsMove && n > 1;
+    if (track.coefficientsMove)
+    {
+        if (simd::useAvx2())
+            recordCoefficientsAvx2 (track, cutoffs, resonances, (float) sampleRate, n);
+        else
+            recordCoefficients<simd::Float4> (track, cutoffs, resonances, (float) sampleRate, n);
+    }
+    const int lastCoefficients = track.coefficientsMove ? n - 1 : 0;
+    setCutoffAndResonance (cutoffs[lastCoefficients], resonances[lastCoefficients]);
+    if (! track.coefficientsMove)
+    {
+        track.k[0] = coefficients.k;
+        track.a1[0] = coefficients.a1;
+        track.a2[0] = coefficients.a2;
+        track.a3[0] = coefficients.a3;
+    }
+
+    track.driveMoves = driveMoves && n > 1;
+    if (track.driveMoves)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            track.driveGain[i] = driveGainOf (drives[i]);
+            track.driveNormaliser[i] = driveNormaliserOf (track.driveGain[i]);
+        }
+    }
+    setDrive (drives[track.driveMoves ? n - 1 : 0]);
+    if (! track.driveMoves)
+    {
+        track.driveGain[0] = driveGain;
+        track.driveNormaliser[0] = driveNormaliser;
+    }
 }
 
-void StateVariableFilter::recordSettings (SettingsTrack& track, const float* cutoffs, const float* resonances, const float* drives,
-                                          int n) noexcept
+template <typename F>
+VYRN_ALWAYS_INLINE void StateVariableFilter::recordCoefficients (SettingsTrack& track, const float* cutoffs, const float* resonances,
+                                                                  float rate, int n) noexcept
 {
-    // The coefficients of each sample, four at a time: the same as the filter would compute
-    // whenever the cut-off or resonance moved.
-    const float rate = (float) sampleRate;
+    // The same as the filter computes whenever the cut-off or resonance moves.
+    constexpr int lanes = simd::lanesOf<F>;
     int i = 0;
-    for (; i + 4 <= n; i += 4)
+    for (; i + lanes <= n; i += lanes)
     {
-        using simd::Float4;
-        Float4 g, k, a1, a2, a3;
-        computeCoefficients (simd::load<Float4> (cutoffs + i), simd::load<Float4> (resonances + i), rate, g, k, a1, a2, a3);
+        F g, k, a1, a2, a3;
+        computeCoefficients (simd::load<F> (cutoffs + i), simd::load<F> (resonances + i), rate, g, k, a1, a2, a3);
         simd::store (track.k + i, k);
         simd::store (track.a1 + i, a1);
         simd::store (track.a2 + i, a2);
@@ -90,21 +116,18 @@ void StateVariableFilter::recordSettings (SettingsTrack& track, const float* cut
         float g;
         computeCoefficients (cutoffs[i], resonances[i], rate, g, track.k[i], track.a1[i], track.a2[i], track.a3[i]);
     }
+}
 
-    for (i = 0; i < n; ++i)
-    {
-        setDrive (drives[i]);
-        track.driveGain[i] = driveGain;
-        track.driveNormaliser[i] = driveNormaliser;
-    }
-    track.recorded = n;
-    setCutoffAndResonance (cutoffs[n - 1], resonances[n - 1]);
+VYRN_TARGET_AVX2_UNFUSED void StateVariableFilter::recordCoefficientsAvx2 (SettingsTrack& track, const float* cutoffs,
+                                                                            const float* resonances, float rate, int n) noexcept
+{
+    recordCoefficients<simd::Float8> (track, cutoffs, resonances, rate, n);
 }
 
 template <typename F>
 VYRN_ALWAYS_INLINE void StateVariableFilter::driveChunk (const float* samples, float* driven, int n, const SettingsTrack& track) noexcept
 {
-    const bool held = track.recorded == 1;
+    const bool held = ! track.driveMoves;
     constexpr int lanes = simd::lanesOf<F>;
     int i = 0;
     for (; i + lanes <= n; i += lanes)
@@ -157,12 +180,32 @@ void StateVariableFilter::processPairAs (StateVariableFilter& left, StateVariabl
                                          float* rightSamples, const float* drivenLeft, const float* drivenRight, int n,
                                          const SettingsTrack& track) noexcept
 {
+    if (simd::useAvx2())
+        filterPairAvx2<filterType> (left, right, leftSamples, rightSamples, drivenLeft, drivenRight, n, track);
+    else
+        filterPair<filterType> (left, right, leftSamples, rightSamples, drivenLeft, drivenRight, n, track);
+}
+
+// With fused multiply-adds the integrators' update from one sample to the next is two of them long.
+template <int filterType>
+VYRN_TARGET_AVX2 void StateVariableFilter::filterPairAvx2 (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples,
+                                                           float* rightSamples, const float* drivenLeft, const float* drivenRight,
+                                                           int n, const SettingsTrack& track) noexcept
+{
+    filterPair<filterType> (left, right, leftSamples, rightSamples, drivenLeft, drivenRight, n, track);
+}
+
+template <int filterType>
+VYRN_ALWAYS_INLINE void StateVariableFilter::filterPair (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples,
+                                                         float* rightSamples, const float* drivenLeft, const float* drivenRight,
+                                                         int n, const SettingsTrack& track) noexcept
+{
     // Both channels side by side, in lanes 0 and 1.
     using simd::Float4;
     Float4 s1 { left.ic1eq, right.ic1eq }, s2 { left.ic2eq, right.ic2eq };
     Float4 t1 { left.ic1eqStage2, right.ic1eqStage2 }, t2 { left.ic2eqStage2, right.ic2eqStage2 };
 
-    const bool held = track.recorded == 1;
+    const bool held = ! track.coefficientsMove;
     const auto heldCoefficients = coefficientsOf (track, 0);
     for (int i = 0; i < n; ++i)
     {

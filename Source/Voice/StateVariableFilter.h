@@ -6,6 +6,9 @@
 
 #include <cmath>
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi" // eight-lane vectors only ever pass between inlined AVX2 code
+
 namespace Vyrn
 {
 // Trapezoidal (topology-preserving) state-variable filter with a tanh drive stage:
@@ -25,15 +28,15 @@ public:
         float a3 = 0.0f;
     };
 
-    // The settings of every sample of a chunk: recorded sample by sample while modulation
-    // moves them, then applied to the whole chunk at once. Settings recorded for the first
-    // sample alone hold for the whole chunk.
+    // The settings of every sample of a chunk. The drive's and the coefficients' each either
+    // move from sample to sample or hold those of sample 0 for the whole chunk.
     struct SettingsTrack
     {
         float driveGain[maxChunkSize];
         float driveNormaliser[maxChunkSize];
         float k[maxChunkSize], a1[maxChunkSize], a2[maxChunkSize], a3[maxChunkSize];
-        int recorded = 0;
+        bool driveMoves = false;
+        bool coefficientsMove = false;
     };
 
     void prepare (double newSampleRate) noexcept;
@@ -49,12 +52,12 @@ public:
     // without computing the coefficients again.
     void copySettingsFrom (const StateVariableFilter& other) noexcept;
 
-    // Keeps the current settings as those of one sample of a chunk (samples in order from 0).
-    void recordSettings (SettingsTrack& track, int sample) const noexcept;
-
-    // Keeps the settings that n samples' cut-offs, resonances and drives (each within its
-    // range) give them as those of a chunk, and takes the last sample's settings.
-    void recordSettings (SettingsTrack& track, const float* cutoffs, const float* resonances, const float* drives, int n) noexcept;
+    // Keeps the settings of n samples as those of a chunk, and takes the last sample's. The
+    // cut-offs (within 20..20000 Hz) and resonances (within 0..1) give one value per sample
+    // when coefficientsMove, else only the first, which holds for the chunk; the drives
+    // (within 0..1) likewise with driveMoves.
+    void recordSettings (SettingsTrack& track, const float* cutoffs, const float* resonances, bool coefficientsMove,
+                         const float* drives, bool driveMoves, int n) noexcept;
 
     float processSample (float x) noexcept
     {
@@ -76,6 +79,10 @@ public:
 
 private:
     void updateCoefficients() noexcept;
+
+    // The drive stage's gain 4 drive + 1, and 1 / sqrt (gain) after the tanh.
+    static float driveGainOf (float amount) noexcept      { return 4.0f * amount + 1.0f; }
+    static float driveNormaliserOf (float gain) noexcept  { return 1.0f / std::sqrt (gain); }
 
     // The coefficients of a cut-off and resonance within their ranges, for one sample or several.
     template <typename F>
@@ -141,6 +148,11 @@ private:
         return filter<filterType> (u, x, ic1eq, ic2eq, ic1eqStage2, ic2eqStage2, c);
     }
 
+    // The coefficients of n samples' cut-offs and resonances, for lanesOf<F> samples at a time.
+    template <typename F>
+    static void recordCoefficients (SettingsTrack& track, const float* cutoffs, const float* resonances, float rate, int n) noexcept;
+    static void recordCoefficientsAvx2 (SettingsTrack& track, const float* cutoffs, const float* resonances, float rate, int n) noexcept;
+
     // The drive stage of n samples of one channel, tanh (gain x) x normaliser with each
     // sample's settings, for lanesOf<F> samples at a time.
     template <typename F>
@@ -150,6 +162,13 @@ private:
     template <int filterType>
     static void processPairAs (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples, float* rightSamples,
                                const float* drivenLeft, const float* drivenRight, int n, const SettingsTrack& track) noexcept;
+    // The filter stages of processPairAs, in SSE2 or in AVX2 with fused multiply-adds.
+    template <int filterType>
+    static void filterPair (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples, float* rightSamples,
+                            const float* drivenLeft, const float* drivenRight, int n, const SettingsTrack& track) noexcept;
+    template <int filterType>
+    static void filterPairAvx2 (StateVariableFilter& left, StateVariableFilter& right, float* leftSamples, float* rightSamples,
+                                const float* drivenLeft, const float* drivenRight, int n, const SettingsTrack& track) noexcept;
 
     // One stage: band and low from the integrators s1 and s2, which then move on. Their
     // update s1' = 2 band - s1, s2' = 2 low - s2 is taken multiplied out, so that from one
@@ -179,3 +198,5 @@ private:
     Coefficients coefficients;
 };
 }
+
+#pragma GCC diagnostic pop

@@ -38,8 +38,8 @@ float midiNoteToHz (float note) noexcept
 VyrnVoice::VyrnVoice()
 {
     static constexpr float off = 0.0f;
-    modSources = { &off, &lfoValues[0], &lfoValues[1], &ampLevel, &filterEnvelopeLevel, &modEnvelopeLevel, &velocity,
-                   &channelPressure, &modWheel, &pitchWheel, &noteValue, &noteRandom };
+    modSources.samples = { &off, lfoLevels[0], lfoLevels[1], ampLevels, filterEnvelopeLevels, modEnvelopeLevels, &velocity,
+                           &channelPressure, &modWheel, &pitchWheel, &noteValue, &noteRandom };
 }
 
 void VyrnVoice::setParameterState (juce::AudioProcessorValueTreeState* state)
@@ -300,35 +300,6 @@ void VyrnVoice::changeNoteLegato (int midiNoteNumber, float newVelocity, bool re
 }
 
 //==============================================================================
-void VyrnVoice::getFilterSettings (float& cutoff, float& resonance, float& drive) noexcept
-{
-    // 2^x through the table only when its argument moves: most patches hold the cut-off.
-    const float cutoffOctaves = 6.0f * modMatrix.get (ModDestination::filterCutoff) + 6.0f * filterEnvelopeLevel * filterEnvAmount;
-    if (cutoffOctaves != cutoffRatioOctaves)
-    {
-        cutoffRatioOctaves = cutoffOctaves;
-        cutoffRatio = fastExp2 (cutoffOctaves);
-    }
-
-    cutoff = std::clamp (filterCutoff * cutoffRatio, 20.0f, 20000.0f);
-    resonance = std::clamp (filterResonance + modMatrix.get (ModDestination::filterResonance), 0.0f, 1.0f);
-    drive = std::clamp (filterDrive + modMatrix.get (ModDestination::filterDrive), 0.0f, 1.0f);
-}
-
-void VyrnVoice::updateFilters() noexcept
-{
-    float cutoff, resonance, drive;
-    getFilterSettings (cutoff, resonance, drive);
-
-    // Both channels share one set of coefficients, computed only when a setting moves.
-    const bool changed = filterLeft.setCutoffAndResonance (cutoff, resonance) || drive != filterLeft.getDrive();
-    if (changed)
-    {
-        filterLeft.setDrive (drive);
-        filterRight.copySettingsFrom (filterLeft);
-    }
-}
-
 void VyrnVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
 {
     if (! isVoiceActive())
@@ -369,96 +340,116 @@ void VyrnVoice::updateLfoModulation (size_t lfoIndex) noexcept
     lfos[lfoIndex].setRate (state.rateHz * state.rateRatio);
 }
 
-void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
+void VyrnVoice::carryLfoModulation() noexcept
 {
-    // First the modulation sources and the matrix's sums, sample by sample; every setting
-    // they move is kept for its sample. Nothing modulates the envelopes, nor an LFO whose
-    // amount and rate no slot aims at: they run through the whole chunk first, a sine LFO
-    // with its values worked out side by side.
-    float ampLevels[maxChunkSize], filterEnvelopeLevels[maxChunkSize], modEnvelopeLevels[maxChunkSize];
-    std::array<bool, 2> lfoHeld {}, lfoStepped {};
-    float lfoChunks[2][maxChunkSize];
     for (size_t l = 0; l < lfos.size(); ++l)
     {
-        auto& state = lfoStates[l];
-        lfoHeld[l] = state.amountMod == 0.0f && state.rateMod == 0.0f && ! modMatrix.targets (ModDestination::lfo1Amount + (int) l)
-                  && ! modMatrix.targets (ModDestination::lfo1Rate + (int) l);
-        if (! lfoHeld[l])
-            continue;
-
-        updateLfoModulation (l);
-        lfoStepped[l] = lfos[l].shape != Lfo::sine || lfos[l].amount == 0.0f;
-        if (! lfoStepped[l])
-            lfos[l].renderSineChunk (lfoChunks[l], n);
+        lfoStates[l].amountMod = modMatrix.get (ModDestination::lfo1Amount + (int) l);
+        lfoStates[l].rateMod = modMatrix.get (ModDestination::lfo1Rate + (int) l);
     }
+}
+
+void VyrnVoice::renderModSources (int n) noexcept
+{
+    // Nothing modulates the envelopes, nor an LFO whose amount and rate no slot aims at:
+    // they run through the whole chunk at once.
+    modSources.moving = 0;
+    auto setMoving = [this] (int source, bool moves) { modSources.moving |= (moves ? 1u : 0u) << source; };
+    setMoving (ModSource::ampEnv, ampEnvelope.renderChunk (ampLevels, n));
+    setMoving (ModSource::filterEnv, filterEnvelope.renderChunk (filterEnvelopeLevels, n));
+    setMoving (ModSource::modEnv, modEnvelope.renderChunk (modEnvelopeLevels, n));
+
+    std::array<bool, 2> lfoFollows {};
+    for (size_t l = 0; l < lfos.size(); ++l)
+    {
+        const auto& state = lfoStates[l];
+        lfoFollows[l] = state.amountMod != 0.0f || state.rateMod != 0.0f || modMatrix.targets (ModDestination::lfo1Amount + (int) l)
+                     || modMatrix.targets (ModDestination::lfo1Rate + (int) l);
+        if (lfoFollows[l])
+        {
+            setMoving (ModSource::lfo1 + (int) l, true);
+        }
+        else
+        {
+            updateLfoModulation (l);
+            setMoving (ModSource::lfo1 + (int) l, lfos[l].renderChunk (lfoLevels[l], n));
+        }
+    }
+
+    // The LFO amount and rate destinations act one sample late: an LFO that takes them runs
+    // sample by sample, each sample's sums formed before the next.
+    if (! (lfoFollows[0] || lfoFollows[1]))
+        return;
 
     for (int i = 0; i < n; ++i)
     {
-        ampLevels[i] = ampEnvelope.getNextSample();
-        filterEnvelopeLevels[i] = filterEnvelope.getNextSample();
-        modEnvelopeLevels[i] = modEnvelope.getNextSample();
         for (size_t l = 0; l < lfos.size(); ++l)
-            if (lfoStepped[l])
-                lfoChunks[l][i] = lfos[l].getNextSample();
-    }
-
-    // Without modulation the slots' and the filter's settings hold for the whole chunk.
-    const bool slotsFollow[] { slots[0].followsModulation (modMatrix), slots[1].followsModulation (modMatrix) };
-    const bool filterModulated = filterEnvAmount != 0.0f || modMatrix.targets (ModDestination::filterCutoff)
-                              || modMatrix.targets (ModDestination::filterResonance) || modMatrix.targets (ModDestination::filterDrive);
-    float cutoffs[maxChunkSize], resonances[maxChunkSize], drives[maxChunkSize];
-    StateVariableFilter::SettingsTrack filterSettings;
-    float subGains[maxChunkSize], noiseGains[maxChunkSize];
-
-    for (int i = 0; i < n; ++i)
-    {
-        // The LFO amount and rate destinations act one sample late.
-        for (size_t l = 0; l < lfos.size(); ++l)
-            if (! lfoHeld[l])
+        {
+            if (lfoFollows[l])
+            {
                 updateLfoModulation (l);
-
-        ampLevel = ampLevels[i];
-        filterEnvelopeLevel = filterEnvelopeLevels[i];
-        modEnvelopeLevel = modEnvelopeLevels[i];
-        for (size_t l = 0; l < lfos.size(); ++l)
-            lfoValues[l] = lfoHeld[l] ? lfoChunks[l][i] : lfos[l].getNextSample();
-
-        modMatrix.sum ([this] (int source) { return getModSourceValue (source); });
-
-        if (filterModulated)
-        {
-            getFilterSettings (cutoffs[i], resonances[i], drives[i]);
-        }
-        else if (i == 0)
-        {
-            updateFilters();
-            filterLeft.recordSettings (filterSettings, 0);
+                lfoLevels[l][i] = lfos[l].getNextSample();
+            }
         }
 
-        for (size_t s = 0; s < slots.size(); ++s)
-            if (i == 0 || slotsFollow[s])
-                slots[s].takeModulation (modMatrix, i);
-
-        subGains[i] = std::max (subLevel + modMatrix.get (ModDestination::subLevel), 0.0f);
-        noiseGains[i] = std::max (noiseLevel + modMatrix.get (ModDestination::noiseLevel), 0.0f);
-
-        for (size_t l = 0; l < lfos.size(); ++l)
-        {
-            lfoStates[l].amountMod = modMatrix.get (ModDestination::lfo1Amount + (int) l);
-            lfoStates[l].rateMod = modMatrix.get (ModDestination::lfo1Rate + (int) l);
-        }
+        modMatrix.sum ([this, i] (int source) { return getModSourceValue (source, i); });
+        carryLfoModulation();
     }
+}
 
-    for (size_t s = 0; s < slots.size(); ++s)
-        if (! slotsFollow[s])
-            slots[s].holdModulation (n);
+void VyrnVoice::takeFilterModulation (const ModMatrix::ChunkSums& sums, StateVariableFilter::SettingsTrack& track, int n) noexcept
+{
+    // Each sample's settings while the modulation moves them; otherwise the first sample's
+    // hold for the whole chunk.
+    const bool cutoffMoves = sums.moves (ModDestination::filterCutoff)
+                          || (filterEnvAmount != 0.0f && modSources.moves (ModSource::filterEnv));
+    const bool coefficientsMove = cutoffMoves || sums.moves (ModDestination::filterResonance);
+    const bool driveMoves = sums.moves (ModDestination::filterDrive);
 
-    // The modulated filter's coefficients for the whole chunk at once; both channels end
-    // with the last sample's.
-    if (filterModulated)
+    float cutoffs[maxChunkSize], resonances[maxChunkSize], drives[maxChunkSize];
+    const int coefficientSamples = coefficientsMove ? n : 1;
+    const float* cutoffModulation = sums[ModDestination::filterCutoff];
+    for (int i = 0; i < coefficientSamples; ++i)
+        cutoffs[i] = 6.0f * cutoffModulation[i] + 6.0f * filterEnvelopeLevels[i] * filterEnvAmount;
+
+    fastExp2 (cutoffs, cutoffs, coefficientSamples);
+    for (int i = 0; i < coefficientSamples; ++i)
+        cutoffs[i] = std::clamp (filterCutoff * cutoffs[i], 20.0f, 20000.0f);
+
+    const float* resonanceModulation = sums[ModDestination::filterResonance];
+    for (int i = 0; i < coefficientSamples; ++i)
+        resonances[i] = std::clamp (filterResonance + resonanceModulation[i], 0.0f, 1.0f);
+
+    const float* driveModulation = sums[ModDestination::filterDrive];
+    for (int i = 0; i < (driveMoves ? n : 1); ++i)
+        drives[i] = std::clamp (filterDrive + driveModulation[i], 0.0f, 1.0f);
+
+    // Both channels share one set of settings.
+    filterLeft.recordSettings (track, cutoffs, resonances, coefficientsMove, drives, driveMoves, n);
+    filterRight.copySettingsFrom (filterLeft);
+}
+
+void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
+{
+    // First the modulation sources and the matrix's sums of every sample, then the settings
+    // they move, each over the whole chunk.
+    renderModSources (n);
+    const auto& sums = modMatrix.sumChunk (modSources, n);
+    carryLfoModulation();
+
+    for (auto& slot : slots)
+        slot.takeModulation (sums, n);
+
+    StateVariableFilter::SettingsTrack filterSettings;
+    takeFilterModulation (sums, filterSettings, n);
+
+    float subGains[maxChunkSize], noiseGains[maxChunkSize];
+    const float* subModulation = sums[ModDestination::subLevel];
+    const float* noiseModulation = sums[ModDestination::noiseLevel];
+    for (int i = 0; i < n; ++i)
     {
-        filterLeft.recordSettings (filterSettings, cutoffs, resonances, drives, n);
-        filterRight.copySettingsFrom (filterLeft);
+        subGains[i] = std::max (subLevel + subModulation[i], 0.0f);
+        noiseGains[i] = std::max (noiseLevel + noiseModulation[i], 0.0f);
     }
 
     // Then the sources, each over the whole chunk.
@@ -466,20 +457,18 @@ void VyrnVoice::renderChunk (float* left, float* right, int n) noexcept
     float inLeft[maxChunkSize], inRight[maxChunkSize];
     OscillatorSlot::renderPair (slots[0], osc1Left, osc1Right, slots[1], inLeft, inRight, n);
 
-    float subSamples[maxChunkSize];
+    // Sub and noise advance every sample.
+    float subSamples[maxChunkSize], noiseSamples[maxChunkSize];
     subOscillator.renderChunk (subSamples, subGains, n);
+    noiseGenerator.renderChunk (noiseSamples, noiseGains, n);
     for (int i = 0; i < n; ++i)
     {
-        // Sub and noise advance every sample.
-        const float sub = subSamples[i];
-        const float noise = noiseGenerator.getNextSample() * noiseGains[i];
-
         const float osc2Left = inLeft[i], osc2Right = inRight[i];
         const float ringLeft = ringEnabled ? osc2Left * osc1Left[i] * ringLevel : 0.0f;
         const float ringRight = ringEnabled ? osc2Right * osc1Right[i] * ringLevel : 0.0f;
 
-        inLeft[i] = osc2Left + osc1Left[i] + ringLeft + sub + noise;
-        inRight[i] = osc2Right + osc1Right[i] + ringRight + sub + noise;
+        inLeft[i] = osc2Left + osc1Left[i] + ringLeft + subSamples[i] + noiseSamples[i];
+        inRight[i] = osc2Right + osc1Right[i] + ringRight + subSamples[i] + noiseSamples[i];
     }
 
     // Last the filters. With one channel the right filter still runs, its output dropped.

@@ -81,16 +81,21 @@ private:
     void updateGlideParameters();
     void updatePitch();
     void advanceGlide (int numSamples);
-    float getModSourceValue (int source) const noexcept { return *modSources[(size_t) source]; }
-    // The filter's cut-off, resonance and drive with this sample's modulation.
-    void getFilterSettings (float& cutoff, float& resonance, float& drive) noexcept;
-    void updateFilters() noexcept;
+    // A modulation source's value in sample i of the chunk.
+    float getModSourceValue (int source, int i) const noexcept { return modSources.at (source, i); }
     // Adds numSamples (> 0) of the voice into left and right (the same
     // pointer for a one-channel buffer).
     void renderSamples (float* left, float* right, int numSamples) noexcept;
     void renderChunk (float* left, float* right, int numSamples) noexcept;
+    // The modulation sources of a chunk: the envelopes and LFOs over the whole chunk.
+    void renderModSources (int numSamples) noexcept;
     // An LFO's amount and rate with the modulation of the sample before.
     void updateLfoModulation (size_t lfoIndex) noexcept;
+    // Keeps the matrix's sums of the LFO amounts and rates for the next sample.
+    void carryLfoModulation() noexcept;
+    // The filters' cut-off, resonance and drive in each sample of a chunk.
+    void takeFilterModulation (const ModMatrix::ChunkSums& sums, StateVariableFilter::SettingsTrack& track,
+                               int numSamples) noexcept;
 
     juce::AudioProcessorValueTreeState* apvts = nullptr;
     ParameterValues params;
@@ -105,9 +110,9 @@ private:
     std::array<LfoState, 2> lfoStates;
     ModMatrix modMatrix;
 
-    // This sample's envelope and LFO outputs, the matrix's time-varying sources.
-    float ampLevel = 0.0f, filterEnvelopeLevel = 0.0f, modEnvelopeLevel = 0.0f;
-    std::array<float, 2> lfoValues {};
+    // The envelopes' and LFOs' outputs in each sample of the chunk, the matrix's moving sources.
+    float ampLevels[maxChunkSize] {}, filterEnvelopeLevels[maxChunkSize] {}, modEnvelopeLevels[maxChunkSize] {};
+    float lfoLevels[2][maxChunkSize] {};
 
     float velocity = 1.0f;
     float channelPressure = 0.0f;
@@ -116,8 +121,8 @@ private:
     float noteValue = 0.5f;
     float noteRandom = 0.0f;
 
-    // Where each modulation source's value lives, by source index ("Off" reads a constant 0).
-    std::array<const float*, ModSource::count> modSources {};
+    // Where each modulation source's values live, by source index ("Off" reads a constant 0).
+    ModMatrix::ChunkSources modSources;
     juce::Random random;
     std::optional<juce::int64> fixedSeed;
 
@@ -128,10 +133,6 @@ private:
     float targetPitch = 60.0f;
     float glideTime = 0.0f;
     int glideMode = 0;
-
-    // 2^x of the last cut-off modulation in octaves.
-    float cutoffRatioOctaves = 0.0f;
-    float cutoffRatio = fastExp2 (0.0f);
 
     float filterCutoff = 8000.0f;
     float filterResonance = 0.1f;

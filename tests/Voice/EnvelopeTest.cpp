@@ -180,4 +180,82 @@ TEST_F (EnvelopeTest, ZeroSampleRateStillEndsEveryStage)
     EXPECT_EQ (advance (1), 0.0f);
     EXPECT_FALSE (envelope.isActive());
 }
+
+// A chunk at a time the envelope gives the very levels it gives sample by sample: through
+// every stage and curve, with stages that end inside a chunk, a sustain change, a release
+// and a retrigger in the middle of a stage, and a one-sample attack.
+TEST (EnvelopeChunks, MatchSampleBySampleThroughEveryStageAndCurve)
+{
+    auto render = [] (Envelope& envelope, float* samples, int n) { envelope.renderChunk (samples, n); };
+
+    for (int curve : { Envelope::linear, Envelope::exponential, Envelope::logarithmic })
+    {
+        for (int chunkSize : { 1, 3, 4, 13, Vyrn::maxChunkSize })
+        {
+            // At 8 kHz: attack 80 samples, decay 160, release 120; the shortest stage is one sample.
+            Envelope bySample;
+            bySample.prepare (8000.0);
+            bySample.setCurve (curve);
+            bySample.setAttack (0.01f);
+            bySample.setDecay (0.02f);
+            bySample.setSustain (0.4f);
+            bySample.setRelease (0.015f);
+            bySample.setVelocitySensitivity (0.5f);
+            auto byChunk = bySample;
+
+            auto both = [&] (auto&& change)
+            {
+                change (bySample);
+                change (byChunk);
+            };
+            auto expectSameFor = [&] (int samples, const char* what)
+            {
+                EXPECT_TRUE (vyrn::test::chunksMatchSamples (bySample, byChunk, samples, chunkSize, render))
+                    << what << ", curve " << curve;
+            };
+
+            expectSameFor (50, "idle");
+            both ([] (Envelope& e) { e.noteOn (0.8f); });
+            expectSameFor (400, "attack, decay, sustain");
+            both ([] (Envelope& e) { e.setSustain (0.7f); });
+            expectSameFor (50, "a new sustain level");
+            both ([] (Envelope& e) { e.noteOff(); });
+            expectSameFor (60, "half a release");
+            both ([] (Envelope& e) { e.noteOn (0.3f); });
+            expectSameFor (30, "an attack from the release's level");
+            both ([] (Envelope& e) { e.noteOff(); });
+            expectSameFor (200, "a release from the middle of the attack, then idle");
+            both ([] (Envelope& e) { e.setAttack (0.0f); e.noteOn (1.0f); });
+            expectSameFor (300, "a one-sample attack");
+        }
+    }
+}
+
+TEST (EnvelopeChunks, TheLevelHoldsThroughSustainAndIdle)
+{
+    Envelope envelope;
+    envelope.prepare (8000.0);
+    envelope.setAttack (0.001f);   // 8 samples
+    envelope.setDecay (0.001f);
+    envelope.setSustain (0.25f);
+    envelope.setRelease (0.001f);
+    float samples[Vyrn::maxChunkSize];
+
+    EXPECT_FALSE (envelope.renderChunk (samples, 10));
+    EXPECT_EQ (samples[9], 0.0f);
+
+    envelope.noteOn (1.0f);
+    EXPECT_TRUE (envelope.renderChunk (samples, 20)) << "attack and decay end inside the chunk";
+    EXPECT_EQ (samples[19], 0.25f);
+    EXPECT_EQ (envelope.getStage(), Envelope::Stage::sustain);
+    EXPECT_FALSE (envelope.renderChunk (samples, 20));
+    EXPECT_EQ (samples[0], 0.25f);
+    EXPECT_EQ (samples[19], 0.25f);
+
+    envelope.noteOff();
+    EXPECT_TRUE (envelope.renderChunk (samples, 20));
+    EXPECT_EQ (samples[19], 0.0f);
+    EXPECT_FALSE (envelope.isActive());
+    EXPECT_FALSE (envelope.renderChunk (samples, 1));
+}
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -42,5 +43,27 @@ TEST (FastExp2, NonFiniteInput)
     EXPECT_TRUE (std::isnan (Vyrn::fastExp2 (std::numeric_limits<float>::quiet_NaN())));
     EXPECT_EQ (Vyrn::fastExp2 (std::numeric_limits<float>::infinity()), std::numeric_limits<float>::infinity());
     EXPECT_EQ (Vyrn::fastExp2 (-std::numeric_limits<float>::infinity()), 0.0f);
+}
+
+// Many values at once give what each gives on its own, bit for bit: across the table, at its
+// ends, and with values outside it (or NaN) among them.
+TEST (FastExp2, ManyAtOnceAsOneByOne)
+{
+    std::vector<float> x;
+    for (int i = 0; i <= 4001; ++i)
+        x.push_back (-16.0f + 32.0f * (float) i / 4001.0f);
+    for (float special : { 16.0f, -16.0f, 16.5f, -17.0f, 0.0f, std::numeric_limits<float>::quiet_NaN(), 15.9999f, -15.9999f })
+        x.insert (x.begin() + (std::ptrdiff_t) (x.size() / 3), special);
+
+    std::vector<float> results (x.size());
+    Vyrn::fastExp2 (x.data(), results.data(), (int) x.size());
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        const float expected = Vyrn::fastExp2 (x[i]);
+        if (std::isnan (expected))
+            EXPECT_TRUE (std::isnan (results[i])) << i;
+        else
+            EXPECT_EQ (results[i], expected) << "x = " << x[i];
+    }
 }
 }

@@ -188,4 +188,59 @@ TEST_F (LfoTest, ZeroSampleRateHoldsStill)
     lfo.setFadeInSeconds (1.0f);
     EXPECT_EQ (advance (100), -1.0f);
 }
+
+// A chunk at a time the LFO gives the very values it gives sample by sample: every shape at a
+// slow and a fast rate (several cycles a chunk), through a fade-in and a retrigger.
+TEST (LfoChunks, MatchSampleBySampleForEveryShape)
+{
+    auto render = [] (Lfo& lfo, float* samples, int n) { lfo.renderChunk (samples, n); };
+
+    vyrn::test::forEachInstructionSet ([&] (const char* instructionSet)
+    {
+        for (int shape = Lfo::sine; shape <= Lfo::randomRamp; ++shape)
+        {
+            for (float hz : { 0.7f, 200.0f })
+            {
+                for (float amount : { 0.0f, 0.6f })
+                {
+                    for (int chunkSize : { 5, Vyrn::maxChunkSize })
+                    {
+                        Lfo bySample;
+                        bySample.prepare (8000.0);
+                        bySample.setRandomSeed (3);
+                        bySample.shape = shape;
+                        bySample.amount = amount;
+                        bySample.retrigger = true;
+                        bySample.setRate (hz);
+                        bySample.setFadeInSeconds (0.02f);
+                        bySample.setStartPhaseDegrees (-90.0f);
+                        bySample.noteOn();
+                        auto byChunk = bySample;
+
+                        EXPECT_TRUE (vyrn::test::chunksMatchSamples (bySample, byChunk, 500, chunkSize, render))
+                            << instructionSet << ": shape " << shape << ", " << hz << " Hz, amount " << amount;
+                        bySample.noteOn();
+                        byChunk.noteOn();
+                        EXPECT_TRUE (vyrn::test::chunksMatchSamples (bySample, byChunk, 300, chunkSize, render))
+                            << instructionSet << ", retriggered: shape " << shape << ", " << hz << " Hz, amount " << amount;
+                    }
+                }
+            }
+        }
+    });
+}
+
+TEST_F (LfoTest, ChunksMoveUnlessTheAmountIsZero)
+{
+    float samples[Vyrn::maxChunkSize];
+    for (int shape = Lfo::sine; shape <= Lfo::randomRamp; ++shape)
+    {
+        lfo.shape = shape;
+        lfo.amount = 0.0f;
+        EXPECT_FALSE (lfo.renderChunk (samples, 16)) << shape;
+        EXPECT_EQ (samples[15], 0.0f) << shape;
+        lfo.amount = 1.0f;
+        EXPECT_TRUE (lfo.renderChunk (samples, 16)) << shape;
+    }
+}
 }

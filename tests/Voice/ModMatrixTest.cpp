@@ -119,6 +119,68 @@ TEST (ModMatrix, IndicesOutsideTheListsAreIgnored)
     }
 }
 
+// A chunk's sums at once are those of each of its samples: moving sources and held ones
+// mixed, several slots on one destination, and the sums of a destination no longer aimed at
+// cleared.
+TEST (ModMatrix, ChunkSumsAreThoseOfEachSample)
+{
+    auto processor = vyrn::test::makeProcessor();
+    setSlot (*processor, 1, ModSource::lfo1, ModDestination::filterCutoff, 0.5f);
+    setSlot (*processor, 2, ModSource::velocity, ModDestination::filterCutoff, -0.25f);
+    setSlot (*processor, 3, ModSource::ampEnv, ModDestination::osc1Pan, 0.7f);
+    setSlot (*processor, 4, ModSource::note, ModDestination::osc2Level, 0.4f);
+    setSlot (*processor, 5, ModSource::modWheel, ModDestination::osc1Detune, 0.0f);
+    setSlot (*processor, 6, ModSource::random, ModDestination::masterPan, 1.0f);
+    setSlot (*processor, 7, ModSource::lfo2, ModDestination::lfo1Rate, -0.6f);
+    setSlot (*processor, 8, ModSource::filterEnv, ModDestination::osc1Pan, -0.3f);
+
+    // The LFOs and envelopes move; every other source holds its index as its value.
+    float moving[ModSource::count][maxChunkSize];
+    ModMatrix::ChunkSources sources;
+    for (int source = 0; source < ModSource::count; ++source)
+    {
+        for (int i = 0; i < maxChunkSize; ++i)
+            moving[source][i] = std::sin ((float) (source * 100 + i));
+        sources.samples[(size_t) source] = moving[source];
+        if (source >= ModSource::lfo1 && source <= ModSource::modEnv)
+            sources.moving |= 1u << source;
+        else
+            moving[source][0] = (float) source;
+    }
+
+    for (int n : { 1, 5, maxChunkSize })
+    {
+        ModMatrix chunked, bySample;
+        chunked.updateModSlots (processor->params);
+        bySample.updateModSlots (processor->params);
+
+        const auto& sums = chunked.sumChunk (sources, n);
+        for (int i = 0; i < n; ++i)
+        {
+            bySample.sum ([&] (int source) { return sources.at (source, i); });
+            for (int d = 0; d < ModDestination::count; ++d)
+                ASSERT_EQ (sums[d][i], bySample.get (d)) << "destination " << d << ", sample " << i << " of " << n;
+        }
+        for (int d = 0; d < ModDestination::count; ++d)
+        {
+            EXPECT_EQ (chunked.get (d), bySample.get (d)) << "the last sample's sums stay: destination " << d;
+            EXPECT_EQ (sums.targets (d), chunked.targets (d)) << d;
+        }
+
+        for (int d : { ModDestination::filterCutoff, ModDestination::osc1Pan, ModDestination::lfo1Rate })
+            EXPECT_TRUE (sums.moves (d)) << d;
+        for (int d : { ModDestination::osc2Level, ModDestination::osc1Detune, ModDestination::masterPan, ModDestination::osc1Pitch })
+            EXPECT_FALSE (sums.moves (d)) << d;
+
+        setSlot (*processor, 6, ModSource::off, ModDestination::masterPan, 1.0f);
+        chunked.updateModSlots (processor->params);
+        chunked.sumChunk (sources, n);
+        EXPECT_EQ (chunked.get (ModDestination::masterPan), 0.0f);
+        EXPECT_EQ (sums[ModDestination::masterPan][n - 1], 0.0f);
+        setSlot (*processor, 6, ModSource::random, ModDestination::masterPan, 1.0f);
+    }
+}
+
 using SlotList = std::vector<std::tuple<int, int, float>>;
 
 juce::AudioBuffer<float> renderWithSlots (const SlotList& slotList)
@@ -300,5 +362,89 @@ TEST (ModMatrix, LfoAmountModulationActsOneSampleLate)
     const auto& voice = vyrn::test::voiceAt (*processor, 0);
     EXPECT_NEAR (voice.getAmpEnvelope().getOutput(), 64.0f / 480.0f, 1e-5f);
     EXPECT_NEAR (voice.masterVolumeMod, 63.0f / 480.0f, 1e-5f);
+}
+
+// The matrix sums a chunk at once, unless a slot aims at an LFO's amount or rate: then that
+// LFO runs sample by sample, each sample's sums formed before the next. Either way every
+// sample of a chunk takes its own modulation, as when each block is a single sample; and a
+// slot of amount 0 on an LFO's amount or rate changes nothing, so both ways must sound the
+// same. Routes to every destination but the master stage's (heard once per block), from
+// moving and from held sources.
+TEST (ModMatrix, EverySampleOfAChunkTakesItsOwnModulation)
+{
+    const SlotList routes[] = {
+        { { ModSource::lfo1, ModDestination::osc1Pitch, 0.1f }, { ModSource::lfo2, ModDestination::osc2Pitch, -0.1f },
+          { ModSource::ampEnv, ModDestination::osc1Level, -0.3f }, { ModSource::filterEnv, ModDestination::osc2Level, 0.4f },
+          { ModSource::modEnv, ModDestination::osc1Pan, 0.7f }, { ModSource::velocity, ModDestination::osc2Pan, -0.5f },
+          { ModSource::lfo2, ModDestination::filterCutoff, 0.3f } },
+        { { ModSource::lfo1, ModDestination::osc1PulseWidth, 0.3f }, { ModSource::modEnv, ModDestination::osc2PulseWidth, -0.3f },
+          { ModSource::filterEnv, ModDestination::osc1Detune, 0.5f }, { ModSource::note, ModDestination::osc2Detune, 0.5f },
+          { ModSource::lfo2, ModDestination::subLevel, 0.6f }, { ModSource::ampEnv, ModDestination::noiseLevel, 0.2f },
+          { ModSource::lfo1, ModDestination::filterResonance, 0.5f } },
+        { { ModSource::lfo2, ModDestination::filterDrive, 0.8f }, { ModSource::random, ModDestination::filterCutoff, 0.2f },
+          { ModSource::modEnv, ModDestination::filterResonance, 0.4f }, { ModSource::lfo2, ModDestination::osc2Pan, 0.6f },
+          { ModSource::lfo1, ModDestination::osc1WtPosition, 0.5f }, { ModSource::modEnv, ModDestination::osc2WtPosition, 0.4f },
+          { ModSource::lfo2, ModDestination::osc1WarpAmount, -0.6f } },
+        { { ModSource::filterEnv, ModDestination::osc2WarpAmount, 0.7f }, { ModSource::lfo1, ModDestination::osc1Pan, -0.8f },
+          { ModSource::lfo2, ModDestination::filterCutoff, -0.4f }, { ModSource::lfo1, ModDestination::filterCutoff, 0.2f },
+          { ModSource::modWheel, ModDestination::osc1Level, 0.3f }, { ModSource::pitchBend, ModDestination::subLevel, 0.5f },
+          { ModSource::aftertouch, ModDestination::filterEnvAmount, 1.0f } },
+    };
+
+    auto renderRoutes = [] (const SlotList& slotList, int wavetableMode, int blockSize)
+    {
+        auto processor = vyrn::test::makeRepeatableProcessor ([wavetableMode] (VYRNAudioProcessor& p)
+        {
+            setParameter (p, "lfo2_amount", 0.7f);
+            setParameter (p, "lfo2_rate_free", 13.0f);
+            setParameter (p, "lfo2_shape", 1.0f);
+            setParameter (p, "lfo2_fade_in", 0.05f);
+            setParameter (p, "amp_attack", 0.02f);
+            setParameter (p, "amp_release", 0.05f);
+            setParameter (p, "modEnv_sustain", 0.3f);
+            setParameter (p, "sub_level", 0.3f);
+            setParameter (p, "noise_level", 0.1f);
+            setParameter (p, "ring_enabled", 1.0f);
+            setParameter (p, "osc1_mode", (float) wavetableMode);
+            setParameter (p, "osc2_mode", (float) wavetableMode);
+        });
+        processor->setRandomSeed (5);
+        int slot = 1;
+        for (auto [source, destination, amount] : slotList)
+            setSlot (*processor, slot++, source, destination, amount);
+
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 90), 0);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 100), 100);
+        midi.addEvent (juce::MidiMessage::noteOff (1, 48), 9000);
+        return vyrn::test::render (*processor, 12000, midi, blockSize);
+    };
+
+    for (int wavetableMode : { 0, 1 })
+    {
+        for (const auto& slotList : routes)
+        {
+            const auto what = "first route to " + modDestinationChoices()[std::get<1> (slotList[0])] + ", wavetable mode "
+                            + juce::String (wavetableMode);
+            const auto chunked = renderRoutes (slotList, wavetableMode, 256);
+            ASSERT_FALSE (vyrn::test::isSilent (chunked));
+
+            // Chunks of one sample, with (to float rounding) the same oscillators and filters.
+            const auto bySample = renderRoutes (slotList, wavetableMode, 1);
+            float worst = 0.0f;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < chunked.getNumSamples(); ++i)
+                    worst = std::max (worst, std::abs (chunked.getSample (ch, i) - bySample.getSample (ch, i)));
+            EXPECT_LT (worst, 1.0e-6f) << what;
+
+            for (int lfoDestination = ModDestination::lfo1Amount; lfoDestination <= ModDestination::lfo2Rate; ++lfoDestination)
+            {
+                auto withFeedback = slotList;
+                withFeedback.emplace_back (ModSource::lfo1, lfoDestination, 0.0f);
+                EXPECT_TRUE (vyrn::test::areIdentical (chunked, renderRoutes (withFeedback, wavetableMode, 256)))
+                    << modDestinationChoices()[lfoDestination] << " at amount 0, " << what;
+            }
+        }
+    }
 }
 }

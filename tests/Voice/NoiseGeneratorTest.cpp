@@ -1,4 +1,5 @@
 #include "Voice/NoiseGenerator.h"
+#include "Voice/RunSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -99,5 +100,37 @@ TEST (NoiseGenerator, ZeroSampleRateGivesNoFilteredNoise)
     noise.type = NoiseGenerator::filtered;
     EXPECT_EQ (noise.getCoefficient(), 0.0f);
     EXPECT_EQ (noise.getNextSample(), 0.0f);
+}
+
+// A chunk at a time the generator draws the very numbers the framework's generator draws
+// sample by sample, whatever the colour, and weighs each sample by its gain.
+TEST (NoiseGenerator, ChunksDrawTheSameNoiseAsSampleBySample)
+{
+    float ones[Vyrn::maxChunkSize], gains[Vyrn::maxChunkSize];
+    std::fill (std::begin (ones), std::end (ones), 1.0f);
+    for (int i = 0; i < Vyrn::maxChunkSize; ++i)
+        gains[i] = (float) (i % 5) * 0.5f;
+
+    for (int type : { (int) NoiseGenerator::white, (int) NoiseGenerator::pink, (int) NoiseGenerator::filtered, 3 })
+    {
+        for (int chunkSize : { 7, Vyrn::maxChunkSize })
+        {
+            NoiseGenerator bySample;
+            bySample.prepare (48000.0);
+            bySample.setRandomSeed (11);
+            bySample.type = type;
+            auto byChunk = bySample;
+
+            EXPECT_TRUE (vyrn::test::chunksMatchSamples (bySample, byChunk, 1000, chunkSize,
+                                                         [&] (NoiseGenerator& noise, float* samples, int n)
+                                                         { noise.renderChunk (samples, ones, n); }))
+                << "type " << type;
+
+            float samples[Vyrn::maxChunkSize];
+            byChunk.renderChunk (samples, gains, chunkSize);
+            for (int i = 0; i < chunkSize; ++i)
+                EXPECT_EQ (samples[i], bySample.getNextSample() * gains[i]) << "type " << type << ", sample " << i;
+        }
+    }
 }
 }

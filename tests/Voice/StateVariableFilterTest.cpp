@@ -1,7 +1,9 @@
+#include "Voice/RunSamples.h"
 #include "Voice/StateVariableFilter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 
@@ -199,5 +201,76 @@ TEST (StateVariableFilter, ZeroSampleRateStaysFinite)
         for (int i = 0; i < 100; ++i)
             EXPECT_TRUE (std::isfinite (filter.processSample (i % 2 == 0 ? 1.0f : -1.0f))) << type;
     }
+}
+
+// A chunk's settings recorded at once, each moving or held, are those the filter takes sample by
+// sample; they filter both channels alike (to float rounding: the drive stage runs several
+// samples side by side) and leave the filter holding the last sample's settings.
+TEST (StateVariableFilter, ChunkSettingsFilterAsSettingsTakenEachSample)
+{
+    constexpr int n = Vyrn::maxChunkSize - 3;
+    float cutoffs[n], resonances[n], drives[n], inLeft[n], inRight[n];
+    for (int i = 0; i < n; ++i)
+    {
+        cutoffs[i] = 200.0f * std::exp2 ((float) i / 10.0f);
+        resonances[i] = (float) i / (float) n;
+        drives[i] = 1.0f - (float) i / (float) n;
+        inLeft[i] = std::sin (0.3f * (float) i);
+        inRight[i] = 0.5f * std::cos (0.7f * (float) i);
+    }
+
+    vyrn::test::forEachInstructionSet ([&] (const char* instructionSet)
+    {
+        for (int type = StateVariableFilter::lowPass12; type <= StateVariableFilter::notch; ++type)
+        {
+            for (bool coefficientsMove : { false, true })
+            {
+                for (bool driveMoves : { false, true })
+                {
+                    StateVariableFilter left, right, expectedLeft, expectedRight;
+                    for (auto* filter : { &left, &right, &expectedLeft, &expectedRight })
+                    {
+                        filter->prepare (48000.0);
+                        filter->type = type;
+                        filter->processSample (0.8f);   // some state to start from
+                    }
+
+                    StateVariableFilter::SettingsTrack track;
+                    left.recordSettings (track, cutoffs, resonances, coefficientsMove, drives, driveMoves, n);
+                    right.copySettingsFrom (left);
+                    float outLeft[n], outRight[n];
+                    std::copy (inLeft, inLeft + n, outLeft);
+                    std::copy (inRight, inRight + n, outRight);
+                    StateVariableFilter::processPair (left, right, outLeft, outRight, n, track);
+
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const int c = coefficientsMove ? i : 0, d = driveMoves ? i : 0;
+                        for (auto* filter : { &expectedLeft, &expectedRight })
+                        {
+                            filter->setCutoffAndResonance (cutoffs[c], resonances[c]);
+                            filter->setDrive (drives[d]);
+                        }
+                        const auto what = ::testing::Message() << instructionSet << ": type " << type << ", coefficients move "
+                                                               << coefficientsMove << ", drive moves " << driveMoves << ", sample " << i;
+                        const auto& coefficients = expectedLeft.getCoefficients();
+                        ASSERT_EQ (track.a1[c], coefficients.a1) << what;
+                        ASSERT_EQ (track.a3[c], coefficients.a3) << what;
+                        ASSERT_EQ (track.k[c], coefficients.k) << what;
+
+                        const float leftSample = expectedLeft.processSample (inLeft[i]);
+                        const float rightSample = expectedRight.processSample (inRight[i]);
+                        ASSERT_NEAR (outLeft[i], leftSample, 1.0e-5f * std::max (1.0f, std::abs (leftSample))) << what;
+                        ASSERT_NEAR (outRight[i], rightSample, 1.0e-5f * std::max (1.0f, std::abs (rightSample))) << what;
+                    }
+
+                    EXPECT_EQ (left.getCutoff(), expectedLeft.getCutoff());
+                    EXPECT_EQ (left.getResonance(), expectedLeft.getResonance());
+                    EXPECT_EQ (right.getDrive(), expectedRight.getDrive());
+                    EXPECT_EQ (right.getCoefficients().a1, expectedRight.getCoefficients().a1);
+                }
+            }
+        }
+    });
 }
 }

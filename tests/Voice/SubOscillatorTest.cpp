@@ -97,4 +97,50 @@ TEST (SubOscillator, ZeroSampleRateHoldsThePhase)
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ (sub.getNextSample(), -1.0f);
 }
+
+// A chunk at a time the sub oscillator gives the very samples it gives one by one, each times
+// its gain; a sample at gain 0 is silent but moves the phase on.
+TEST (SubOscillator, ChunksMatchSampleBySample)
+{
+    float gains[Vyrn::maxChunkSize];
+    for (int i = 0; i < Vyrn::maxChunkSize; ++i)
+        gains[i] = i % 7 == 3 ? 0.0f : 0.25f * (float) (i % 5);
+
+    vyrn::test::forEachInstructionSet ([&] (const char* instructionSet)
+    {
+        for (int waveform : { (int) SubOscillator::sine, (int) SubOscillator::triangle, (int) SubOscillator::square, 3 })
+        {
+            for (int chunkSize : { 6, Vyrn::maxChunkSize })
+            {
+                SubOscillator bySample;
+                bySample.prepare (8000.0);
+                bySample.waveform = waveform;
+                bySample.setBaseFrequency (430.0f);   // several cycles a chunk
+                auto byChunk = bySample;
+
+                for (int done = 0; done < 600; done += chunkSize)
+                {
+                    float samples[Vyrn::maxChunkSize];
+                    byChunk.renderChunk (samples, gains, chunkSize);
+                    for (int i = 0; i < chunkSize; ++i)
+                    {
+                        const float expected = bySample.getNextSample() * gains[i];
+                        ASSERT_EQ (samples[i], gains[i] > 0.0f ? expected : 0.0f)
+                            << instructionSet << ": waveform " << waveform << ", sample " << done + i;
+                    }
+                }
+            }
+        }
+    });
+
+    SubOscillator silent;
+    silent.prepare (8000.0);
+    silent.setBaseFrequency (1000.0f);
+    const float noGains[8] {};
+    float samples[8];
+    silent.renderChunk (samples, noGains, 8);
+    EXPECT_EQ (samples[7], 0.0f);
+    silent.waveform = SubOscillator::triangle;
+    EXPECT_EQ (silent.getNextSample(), 1.0f) << "half a cycle of the 500 Hz sub moved on in silence";
+}
 }
