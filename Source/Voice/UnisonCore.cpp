@@ -186,8 +186,8 @@ VYRN_ALWAYS_INLINE void UnisonCore::advanceRuns (const Run* const (&runs)[count]
 
     auto advanceStretches = [&] (auto withOctaves, auto wrappingOnce) __attribute__ ((always_inline))
     {
-        // A modulated detune lays the unison out again whenever it moves: each stretch
-        // between those moves runs at once.
+        // A modulated detune lays the unison out again whenever it moves within its range
+        // (held at a limit it stays put): each stretch between those moves runs at once.
         for (int start = 0; start < n;)
         {
             int end = n;
