@@ -23,14 +23,23 @@ int scaledLength (int length, double scale) noexcept
     return (int) ((double) length * scale);
 }
 
-// Circular copies between a line of `size` samples, from `start` on, and a run of samples.
+// Circular copies between a line, from `start` on, and a run of samples. A run longer than
+// the line leaves only its last samples in it.
 void copyIntoLine (std::vector<float>& line, int start, const float* source, int n) noexcept
 {
-    const int first = juce::jmin (n, (int) line.size() - start);
+    const int size = (int) line.size();
+    if (n > size)
+    {
+        start = (start + n - size) % size;
+        source += n - size;
+        n = size;
+    }
+    const int first = juce::jmin (n, size - start);
     std::copy (source, source + first, line.begin() + start);
     std::copy (source + first, source + n, line.begin());
 }
 
+// n is at most the line's length.
 void copyFromLine (const std::vector<float>& line, int start, float* target, int n) noexcept
 {
     const int first = juce::jmin (n, (int) line.size() - start);

@@ -353,6 +353,35 @@ TEST (ReverbEffect, BlocksSoundAsThePartsSampleBySample)
     }
 }
 
+// At low rates a block outruns the pre-delay line (half a second long): cut into runs no
+// longer than the line, or taken whole without pre-delay, it must sound exactly as short
+// blocks do (whose chunks start where the long blocks' do, so the combs work alike).
+TEST (ReverbEffect, BlocksLongerThanThePredelayLineSoundAsShortOnes)
+{
+    struct Case { double rate; float predelayMs; };
+    const Case cases[] = { { 100.0, 0.0f }, { 100.0, 150.0f }, { 100.0, 480.0f }, { 300.0, 30.0f }, { 1000.0, 495.0f } };
+
+    for (const auto& c : cases)
+    {
+        ReverbEffect reverbs[2];
+        for (auto& reverb : reverbs)
+        {
+            reverb.setMix (0.7f);
+            reverb.setSize (0.8f);
+            reverb.prepare (c.rate);
+            reverb.setPredelayMs (c.predelayMs);
+        }
+
+        auto input = makeNoise (2, 3072);
+        auto shortBlocks = input;
+        vyrn::test::processInBlocks (reverbs[0], input, { 1024 });
+        vyrn::test::processInBlocks (reverbs[1], shortBlocks, { 32 });
+        vyrn::test::expectSamplesNear (input, shortBlocks, 0.0f, std::to_string (c.rate) + " Hz, pre-delay " + std::to_string (c.predelayMs));
+        EXPECT_EQ (reverbs[0].predelayLeft, reverbs[1].predelayLeft);
+        EXPECT_EQ (reverbs[0].predelayWriteIndex, reverbs[1].predelayWriteIndex);
+    }
+}
+
 // The AVX2 code runs the combs eight at a time and eight samples at once, with fused
 // multiply-adds: it must sound as the SSE2 code does to within float rounding (which the
 // combs' feedback carries around for a while), and leave the combs where the SSE2 code does.
