@@ -1,11 +1,13 @@
 // Cost of each global effect at 48 kHz; "per_sample" is the time per stereo sample frame.
 // "chain" runs all four with the heavy patch P6's settings at 44.1 kHz, where 100 ns per sample
-// frame come to 4.41 ms of CPU time per second of audio.
+// frame come to 4.41 ms of CPU time per second of audio; "chainSse2" the same on the SSE2 code
+// that processors without AVX2 run.
 
 #include "Processor/ChorusEffect.h"
 #include "Processor/DelayEffect.h"
 #include "Processor/DriveEffect.h"
 #include "Processor/ReverbEffect.h"
+#include "Voice/FastMath.h"
 
 #include <benchmark/benchmark.h>
 
@@ -118,6 +120,13 @@ void chain (benchmark::State& state)
     effects.reverb.prepare (rate);
     run (state, effects);
 }
+
+void chainSse2 (benchmark::State& state)
+{
+    Vyrn::simd::allowAvx2 (false);
+    chain (state);
+    Vyrn::simd::allowAvx2 (true);
+}
 }
 
 BENCHMARK (drive)->ArgName ("type")->DenseRange (0, 3);
@@ -125,3 +134,4 @@ BENCHMARK (chorus)->ArgName ("voices")->DenseRange (2, 4);
 BENCHMARK (delay)->ArgName ("pingPong")->DenseRange (0, 1);
 BENCHMARK (reverb);
 BENCHMARK (chain);
+BENCHMARK (chainSse2);

@@ -1,8 +1,7 @@
 #include "ChorusEffect.h"
 
-#include "EffectDsp.h"
-
-#include <cstdint>
+// The vector helpers are always inlined into their AVX2 or SSE2 caller.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace Vyrn
 {
@@ -52,99 +51,65 @@ float ChorusEffect::readCubic (const std::vector<float>& line, float delaySample
     return _mm_cvtss_f32 (EffectDsp::catmullRom (_mm_set1_ps (y0), _mm_set1_ps (y1), _mm_set1_ps (y2), _mm_set1_ps (y3), _mm_set1_ps (t)));
 }
 
-void ChorusEffect::process (juce::AudioBuffer<float>& buffer)
+template <typename F>
+VYRN_ALWAYS_INLINE void ChorusEffect::processWith (const EffectDsp::StereoChannels& channels, int numSamples) noexcept
 {
-    if (bufferSize <= 0 || buffer.getNumChannels() == 0
-        || (mix <= EffectDsp::silenceThreshold && mixSmoothed <= EffectDsp::silenceThreshold))
-        return;
-
     using namespace EffectDsp;
-    const StereoChannels channels (buffer);
+    constexpr int lanes = simd::lanesOf<F>;
     const int taps = juce::jlimit (2, (int) phases.size(), numVoices);
-    const float leftTaps = (float) ((taps + 1) / 2);
-    const float rightTaps = (float) (taps / 2);
-    const float s = juce::jlimit (0.0f, 1.0f, spread);
+    Chunk chunk { channels, 0, {}, {}, {}, taps, (float) ((taps + 1) / 2), (float) (taps / 2), juce::jlimit (0.0f, 1.0f, spread) };
 
     // A lane per tap: even taps read the left line, odd taps the right; unused taps stand still.
-    float* const left = bufferLeft.data();
-    float* const right = bufferRight.data();
-    float* const tapLines[4] = { left, right, left, right };
-    alignas (16) float increments[4];
+    Lanes increment {}, wrapFrom {};
     for (int k = 0; k < 4; ++k)
-        increments[k] = k < taps ? phaseIncrement : 0.0f;
-    const auto increment = _mm_load_ps (increments);
-    auto phase = _mm_loadu_ps (phases.data());
-    const auto size = _mm_set1_ps ((float) bufferSize);
-    const auto firstInside = _mm_set1_epi32 (1), lastInside = _mm_set1_epi32 (bufferSize - 3);
+    {
+        increment[k] = k < taps ? phaseIncrement : 0.0f;
+        wrapFrom[k] = wrapThreshold (increment[k]);
+    }
+    auto phase = simd::load<Lanes> (phases.data());
 
     Smoother depthNow (depthSmoothed, depth, smoothCoeff);
     Smoother wetShare (mixSmoothed, mix, smoothCoeff);
     // The equal-power gains follow the smoothed mix, and are computed again only when it moves.
     float gainsMix = -1.0f, wetGain = 0.0f, dryGain = 0.0f;
-    int w = writeIndex;
 
-    // In chunks: first every tap's delay, which needs no audio, then the reads and the mix.
-    constexpr int chunkSize = 64;
-    Lanes delays[chunkSize];
-    for (int start = 0; start < buffer.getNumSamples(); start += chunkSize)
+    // A group of samples writes its inputs to the lines before any of them reads: right while
+    // every read reaches back past the group, which only the lowest rates prevent.
+    const bool groupsFit = bufferSize - (int) std::ceil (baseDelaySamples + depthSamples) - 2 >= lanes;
+
+    // In chunks: first every tap's delay and the mix's gains, which need no audio, then the
+    // reads and the mix.
+    for (chunk.start = 0; chunk.start < numSamples; chunk.start += chunkSize)
     {
-        const int n = juce::jmin (chunkSize, buffer.getNumSamples() - start);
-        for (int i = 0; i < n; ++i)
+        const int n = juce::jmin (chunkSize, numSamples - chunk.start);
+        // Unfused: the read positions must not move with the instruction set.
+        auto delaysFrom = [&] (auto sines, auto depths) __attribute__ ((always_inline))
         {
-            const auto sine = fastSin (_mm_mul_ps (_mm_set1_ps (juce::MathConstants<float>::twoPi), phase));
-            delays[i] = _mm_add_ps (_mm_mul_ps (_mm_mul_ps (sine, _mm_set1_ps (depthNow.next())), _mm_set1_ps (depthSamples)),
-                                    _mm_set1_ps (baseDelaySamples));
-            phase = advancePhase (phase, increment);
+            return unfused (sines * depths * depthSamples) + baseDelaySamples;
+        };
+
+        int i = 0;
+        if constexpr (lanes == 8)
+            // Two samples' sines at once, their phases still stepped one sample after the other.
+            for (; i + 2 <= n; i += 2)
+            {
+                const auto first = phase;
+                phase = advancePhase (phase, increment, wrapFrom);
+                const auto second = phase;
+                phase = advancePhase (phase, increment, wrapFrom);
+                const F sines = fastSin (__builtin_shufflevector (first, second, 0, 1, 2, 3, 4, 5, 6, 7) * juce::MathConstants<float>::twoPi);
+                const float depthFirst = depthNow.next(), depthSecond = depthNow.next();
+                const F depths { depthFirst, depthFirst, depthFirst, depthFirst, depthSecond, depthSecond, depthSecond, depthSecond };
+                simd::store (reinterpret_cast<float*> (chunk.delays + i), delaysFrom (sines, depths));
+            }
+        for (; i < n; ++i)
+        {
+            chunk.delays[i] = delaysFrom (fastSin (phase * juce::MathConstants<float>::twoPi), depthNow.next());
+            phase = advancePhase (phase, increment, wrapFrom);
         }
 
-        for (int i = 0; i < n; ++i)
+        for (i = 0; i < n; ++i)
         {
-            const float xL = channels.left[start + i], xR = channels.right[start + i];
-            left[w] = xL;
-            right[w] = xR;
-
-            const auto position = readPositions (_mm_set1_epi32 (w), delays[i], size);
-            const auto index = _mm_cvttps_epi32 (position);
-            const auto t = _mm_sub_ps (position, _mm_cvtepi32_ps (index));
-
-            alignas (16) std::int32_t at[4];
-            _mm_store_si128 (reinterpret_cast<__m128i*> (at), index);
-            Lanes y0, y1, y2, y3;
-            const auto outside = _mm_or_si128 (_mm_cmplt_epi32 (index, firstInside), _mm_cmpgt_epi32 (index, lastInside));
-            if (_mm_movemask_epi8 (outside) == 0)
-            {
-                // Each tap's four neighbours lie in a row: load them, then turn rows into lanes.
-                y0 = _mm_loadu_ps (tapLines[0] + at[0] - 1);
-                y1 = _mm_loadu_ps (tapLines[1] + at[1] - 1);
-                y2 = _mm_loadu_ps (tapLines[2] + at[2] - 1);
-                y3 = _mm_loadu_ps (tapLines[3] + at[3] - 1);
-                _MM_TRANSPOSE4_PS (y0, y1, y2, y3);
-            }
-            else
-            {
-                auto wrapped = [&] (int k, int offset)
-                {
-                    const int j = at[k] + offset;
-                    return tapLines[k][j < 0 ? j + bufferSize : (j >= bufferSize ? j - bufferSize : j)];
-                };
-                y0 = _mm_setr_ps (wrapped (0, -1), wrapped (1, -1), wrapped (2, -1), wrapped (3, -1));
-                y1 = _mm_setr_ps (wrapped (0, 0), wrapped (1, 0), wrapped (2, 0), wrapped (3, 0));
-                y2 = _mm_setr_ps (wrapped (0, 1), wrapped (1, 1), wrapped (2, 1), wrapped (3, 1));
-                y3 = _mm_setr_ps (wrapped (0, 2), wrapped (1, 2), wrapped (2, 2), wrapped (3, 2));
-            }
-
-            alignas (16) float reads[4];
-            _mm_store_ps (reads, catmullRom (y0, y1, y2, y3, t));
-
-            float sumL = 0.0f, sumR = 0.0f;
-            for (int k = 0; k < taps; ++k)
-                (k % 2 == 0 ? sumL : sumR) += reads[k];
-            sumL /= leftTaps;
-            sumR /= rightTaps;
-
-            const float mid = (sumL + sumR) * 0.5f;
-            const float wetL = (sumL - mid) * s + mid;
-            const float wetR = (sumR - mid) * s + mid;
             if (const float m = wetShare.next(); m != gainsMix)
             {
                 gainsMix = m;
@@ -152,15 +117,121 @@ void ChorusEffect::process (juce::AudioBuffer<float>& buffer)
                 wetGain = std::sin (angle);
                 dryGain = std::cos (angle);
             }
-
-            channels.write (start + i, wetGain * wetL + dryGain * xL, wetGain * wetR + dryGain * xR);
-
-            if (++w >= bufferSize)
-                w = 0;
+            chunk.wetGains[i] = wetGain;
+            chunk.dryGains[i] = dryGain;
         }
+
+        i = 0;
+        if (groupsFit)
+            for (; i + lanes <= n; i += lanes)
+                processGroup<F> (chunk, i);
+        for (; i < n; ++i)
+            processGroup<float> (chunk, i);
     }
 
-    _mm_storeu_ps (phases.data(), phase);
-    writeIndex = w;
+    simd::store (phases.data(), phase);
+}
+
+// A lane per sample of the group (or a plain float for one sample), each tap in turn.
+template <typename G>
+VYRN_ALWAYS_INLINE void ChorusEffect::processGroup (const Chunk& chunk, int i) noexcept
+{
+    using namespace EffectDsp;
+    constexpr int lanes = simd::lanesOf<G>;
+    using I = simd::IntOf<G>;
+    const int size = bufferSize;
+    float* const lines[2] = { bufferLeft.data(), bufferRight.data() };
+    const float* const inputs[2] = { chunk.channels.left + chunk.start + i, chunk.channels.right + chunk.start + i };
+    const G xL = simd::load<G> (inputs[0]), xR = simd::load<G> (inputs[1]);
+
+    // The lines take the group's inputs first.
+    const int w = writeIndex;
+    for (int side = 0; side < 2; ++side)
+        for (int j = 0; j < lanes; ++j)
+            lines[side][w + j < size ? w + j : w + j - size] = inputs[side][j];
+
+    // Each tap's delays and the group's write positions, a lane per sample.
+    G tapDelays[4];
+    I at;
+    if constexpr (lanes == 1)
+    {
+        for (int k = 0; k < 4; ++k)
+            tapDelays[k] = chunk.delays[i][k];
+        at = w;
+    }
+    else
+    {
+        simd::transposeRows (chunk.delays + i, tapDelays);
+        at = simd::laneIndices<I> (w);
+        at -= (at >= size) & size;
+    }
+
+    G sumL {}, sumR {};
+    for (int k = 0; k < chunk.taps; ++k)
+    {
+        const float* line = lines[k % 2];
+        const G position = readPositions (at, tapDelays[k], simd::broadcast<G> ((float) size));
+        const I index = simd::truncate (position);
+        const G t = position - simd::toFloat (index);
+
+        G y[4];
+        const auto inside = (index >= 1) & (index <= size - 3);
+        if (allLanes (inside))
+        {
+            if constexpr (lanes == 1)
+                for (int offset = 0; offset < 4; ++offset)
+                    y[offset] = line[index - 1 + offset];
+            else if (simd::allOf (index == simd::laneIndices<I> (index[0])))
+                // The group reads a run of neighbouring samples.
+                for (int offset = 0; offset < 4; ++offset)
+                    y[offset] = simd::load<G> (line + index[0] - 1 + offset);
+            else
+            {
+                // Each sample's four neighbours lie in a row: load them, then turn rows into lanes.
+                simd::Float4 rows[(size_t) lanes];
+                for (int j = 0; j < lanes; ++j)
+                    rows[j] = simd::load<simd::Float4> (line + index[j] - 1);
+                simd::transposeRows (rows, y);
+            }
+        }
+        else
+        {
+            // Near the line's end some neighbours wrap round to its start.
+            for (int j = 0; j < lanes; ++j)
+                for (int offset = 0; offset < 4; ++offset)
+                {
+                    const int sample = laneOf (index, j) - 1 + offset;
+                    laneOf (y[offset], j) = line[sample < 0 ? sample + size : (sample >= size ? sample - size : sample)];
+                }
+        }
+
+        (k % 2 == 0 ? sumL : sumR) += catmullRom (y[0], y[1], y[2], y[3], t);
+    }
+    sumL /= chunk.leftTaps;
+    sumR /= chunk.rightTaps;
+
+    const G mid = (sumL + sumR) * 0.5f;
+    const G wetL = (sumL - mid) * chunk.spread + mid;
+    const G wetR = (sumR - mid) * chunk.spread + mid;
+    const G wetGain = simd::load<G> (chunk.wetGains + i), dryGain = simd::load<G> (chunk.dryGains + i);
+    simd::store (chunk.channels.left + chunk.start + i, wetGain * wetL + dryGain * xL);
+    if (chunk.channels.right != chunk.channels.left)
+        simd::store (chunk.channels.right + chunk.start + i, wetGain * wetR + dryGain * xR);
+
+    writeIndex = w + lanes < size ? w + lanes : w + lanes - size;
+}
+
+VYRN_TARGET_AVX2 void ChorusEffect::processAvx2 (const EffectDsp::StereoChannels& channels, int numSamples) noexcept
+{
+    processWith<EffectDsp::Float8> (channels, numSamples);
+}
+
+void ChorusEffect::process (juce::AudioBuffer<float>& buffer)
+{
+    if (bufferSize <= 0 || buffer.getNumChannels() == 0
+        || (mix <= EffectDsp::silenceThreshold && mixSmoothed <= EffectDsp::silenceThreshold))
+        return;
+
+    EffectDsp::processOnWidestLanes (*this, &ChorusEffect::processAvx2, &ChorusEffect::processWith<EffectDsp::Float4>, buffer);
 }
 }

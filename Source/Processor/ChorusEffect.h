@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EffectDsp.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -44,5 +46,25 @@ public:
     float phaseIncrement = 0.0f;
     float baseDelaySamples = 0.0f;  // 12 ms
     float depthSamples = 0.0f;      // 6 ms either side of the base delay
+
+private:
+    static constexpr int chunkSize = 64;
+
+    // A chunk's work that needs no audio: every sample's tap delays and mix gains.
+    struct Chunk
+    {
+        const EffectDsp::StereoChannels& channels;
+        int start;
+        EffectDsp::Lanes delays[chunkSize];
+        float wetGains[chunkSize], dryGains[chunkSize];
+        int taps;
+        float leftTaps, rightTaps, spread;
+    };
+
+    // The block's work with four lanes (SSE2) or eight (AVX2) side by side.
+    template <typename F> void processWith (const EffectDsp::StereoChannels& channels, int numSamples) noexcept;
+    void processAvx2 (const EffectDsp::StereoChannels& channels, int numSamples) noexcept;
+    // Reads, taps and mix for as many samples as G has lanes, from sample i of the chunk on.
+    template <typename G> void processGroup (const Chunk& chunk, int i) noexcept;
 };
 }

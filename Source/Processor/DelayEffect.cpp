@@ -2,6 +2,9 @@
 
 #include "EffectDsp.h"
 
+// The vector helpers are always inlined into their AVX2 or SSE2 caller.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace Vyrn
 {
 void DelayEffect::prepare (double newSampleRate)
@@ -63,15 +66,51 @@ float DelayEffect::readInterpolated (const std::vector<float>& line, float delay
     return EffectDsp::readLinear (line, writeIndex, delaySamples);
 }
 
-void DelayEffect::process (juce::AudioBuffer<float>& buffer)
+// Reads as many samples of a line as G has lanes (or one for a plain float), the first from
+// writeIndex `at`, each its own delay behind.
+template <typename G>
+VYRN_ALWAYS_INLINE G DelayEffect::readGroup (const float* line, int at, const float* delays) const noexcept
 {
-    if (bufferSize <= 0 || buffer.getNumChannels() == 0
-        || (mix <= EffectDsp::silenceThreshold && mixSmoothed <= EffectDsp::silenceThreshold
-            && feedback <= EffectDsp::silenceThreshold))
-        return;
-
     using namespace EffectDsp;
-    const StereoChannels channels (buffer);
+    constexpr int lanes = simd::lanesOf<G>;
+    using I = simd::IntOf<G>;
+    I writes;
+    if constexpr (lanes == 1)
+        writes = at;
+    else
+    {
+        writes = simd::laneIndices<I> (at);
+        writes -= (writes >= bufferSize) & bufferSize;
+    }
+
+    const G position = readPositions (writes, simd::load<G> (delays), simd::broadcast<G> ((float) bufferSize));
+    const I index = simd::truncate (position);
+    const G t = position - simd::toFloat (index);
+
+    G a, b;
+    if constexpr (lanes > 1)
+        if (index[0] + lanes < bufferSize && simd::allOf (index == simd::laneIndices<I> (index[0])))
+        {
+            // A run of neighbouring samples, as a steady delay reads.
+            a = simd::load<G> (line + index[0]);
+            b = simd::load<G> (line + index[0] + 1);
+            return a + (b - a) * t;
+        }
+
+    for (int j = 0; j < lanes; ++j)
+    {
+        const int k = laneOf (index, j);
+        laneOf (a, j) = line[k];
+        laneOf (b, j) = line[k + 1 < bufferSize ? k + 1 : 0];
+    }
+    return a + (b - a) * t;
+}
+
+template <typename F>
+VYRN_ALWAYS_INLINE void DelayEffect::processWith (const EffectDsp::StereoChannels& channels, int numSamples) noexcept
+{
+    using namespace EffectDsp;
+    constexpr int lanes = simd::lanesOf<F>;
     float* const left = bufferLeft.data();
     float* const right = bufferRight.data();
     Smoother timeLeft (timeSmoothedLeft, timeTargetLeft, timeCoeff);
@@ -87,35 +126,69 @@ void DelayEffect::process (juce::AudioBuffer<float>& buffer)
     // go through the whole chunk in turn.
     constexpr int maximumChunk = 32;
     const int chunkSize = juce::jlimit (1, maximumChunk, (int) std::ceil (msToSamples (1.0f)) - 1);
-    float delayedLeft[maximumChunk], delayedRight[maximumChunk];
-    alignas (16) float feedbackLeft[maximumChunk] {}, feedbackRight[maximumChunk] {};
+    alignas (32) float timesLeft[maximumChunk], timesRight[maximumChunk], wetShares[maximumChunk];
+    alignas (32) float delayedLeft[maximumChunk], delayedRight[maximumChunk];
+    alignas (32) float feedbackLeft[maximumChunk] {}, feedbackRight[maximumChunk] {};
 
-    for (int start = 0; start < buffer.getNumSamples(); start += chunkSize)
+    for (int start = 0; start < numSamples; start += chunkSize)
     {
-        const int n = juce::jmin (chunkSize, buffer.getNumSamples() - start);
-        for (int i = 0, at = w; i < n; ++i, at = at + 1 < bufferSize ? at + 1 : 0)
-        {
-            delayedLeft[i] = readLinear (left, bufferSize, at, timeLeft.next());
-            delayedRight[i] = readLinear (right, bufferSize, at, timeRight.next());
-        }
-
+        const int n = juce::jmin (chunkSize, numSamples - start);
         for (int i = 0; i < n; ++i)
         {
-            smooth (toneLeft, delayedLeft[i], toneCoeff);
-            smooth (toneRight, delayedRight[i], toneCoeff);
-            smooth (highpassLeft, toneLeft, highpassCoeff);
-            smooth (highpassRight, toneRight, highpassCoeff);
-            feedbackLeft[i] = (toneLeft - highpassLeft) * feedback;
-            feedbackRight[i] = (toneRight - highpassRight) * feedback;
+            timesLeft[i] = timeLeft.next();
+            timesRight[i] = timeRight.next();
+            wetShares[i] = wetShare.next();
         }
 
-        for (int i = 0; i < n; i += 4)
+        int i = 0;
+        for (; i + lanes <= n; i += lanes)
         {
-            _mm_store_ps (feedbackLeft + i, fastTanh (_mm_load_ps (feedbackLeft + i)));
-            _mm_store_ps (feedbackRight + i, fastTanh (_mm_load_ps (feedbackRight + i)));
+            const int at = w + i < bufferSize ? w + i : w + i - bufferSize;
+            simd::store (delayedLeft + i, readGroup<F> (left, at, timesLeft + i));
+            simd::store (delayedRight + i, readGroup<F> (right, at, timesRight + i));
+        }
+        for (; i < n; ++i)
+        {
+            const int at = w + i < bufferSize ? w + i : w + i - bufferSize;
+            delayedLeft[i] = readGroup<float> (left, at, timesLeft + i);
+            delayedRight[i] = readGroup<float> (right, at, timesRight + i);
         }
 
-        for (int i = 0; i < n; ++i)
+        if constexpr (lanes == 8)
+        {
+            // The same filter steps multiplied out: with fused multiply-adds each state's chain
+            // from one sample to the next is a single one.
+            const float toneKeep = 1.0f - toneCoeff, highpassKeep = 1.0f - highpassCoeff;
+            for (i = 0; i < n; ++i)
+            {
+                toneLeft = toneLeft * toneKeep + unfused (delayedLeft[i] * toneCoeff);
+                toneRight = toneRight * toneKeep + unfused (delayedRight[i] * toneCoeff);
+                highpassLeft = highpassLeft * highpassKeep + unfused (toneLeft * highpassCoeff);
+                highpassRight = highpassRight * highpassKeep + unfused (toneRight * highpassCoeff);
+                feedbackLeft[i] = (toneLeft - highpassLeft) * feedback;
+                feedbackRight[i] = (toneRight - highpassRight) * feedback;
+            }
+        }
+        else
+        {
+            for (i = 0; i < n; ++i)
+            {
+                smooth (toneLeft, delayedLeft[i], toneCoeff);
+                smooth (toneRight, delayedRight[i], toneCoeff);
+                smooth (highpassLeft, toneLeft, highpassCoeff);
+                smooth (highpassRight, toneRight, highpassCoeff);
+                feedbackLeft[i] = (toneLeft - highpassLeft) * feedback;
+                feedbackRight[i] = (toneRight - highpassRight) * feedback;
+            }
+        }
+
+        for (i = 0; i < n; i += lanes)
+        {
+            simd::store (feedbackLeft + i, fastTanh (simd::load<F> (feedbackLeft + i)));
+            simd::store (feedbackRight + i, fastTanh (simd::load<F> (feedbackRight + i)));
+        }
+
+        for (i = 0; i < n; ++i)
         {
             const float xL = channels.left[start + i], xR = channels.right[start + i];
             if (pingPong)
@@ -130,7 +203,7 @@ void DelayEffect::process (juce::AudioBuffer<float>& buffer)
                 right[w] = xR + feedbackRight[i];
             }
 
-            const float m = wetShare.next();
+            const float m = wetShares[i];
             channels.write (start + i, (1.0f - m) * xL + m * delayedLeft[i], (1.0f - m) * xR + m * delayedRight[i]);
 
             if (++w >= bufferSize)
@@ -143,5 +216,20 @@ void DelayEffect::process (juce::AudioBuffer<float>& buffer)
     highpassStateLeft = highpassLeft;
     highpassStateRight = highpassRight;
     writeIndex = w;
+}
+
+VYRN_TARGET_AVX2 void DelayEffect::processAvx2 (const EffectDsp::StereoChannels& channels, int numSamples) noexcept
+{
+    processWith<EffectDsp::Float8> (channels, numSamples);
+}
+
+void DelayEffect::process (juce::AudioBuffer<float>& buffer)
+{
+    if (bufferSize <= 0 || buffer.getNumChannels() == 0
+        || (mix <= EffectDsp::silenceThreshold && mixSmoothed <= EffectDsp::silenceThreshold
+            && feedback <= EffectDsp::silenceThreshold))
+        return;
+
+    EffectDsp::processOnWidestLanes (*this, &DelayEffect::processAvx2, &DelayEffect::processWith<EffectDsp::Float4>, buffer);
 }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EffectDsp.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <limits>
@@ -50,5 +52,10 @@ private:
     float toneOfCoefficient = std::numeric_limits<float>::quiet_NaN();
 
     float msToSamples (float ms) const noexcept { return (float) sampleRate * juce::jlimit (1.0f, 2000.0f, ms) / 1000.0f; }
+
+    // The block's work with four lanes (SSE2) or eight (AVX2) side by side.
+    template <typename F> void processWith (const EffectDsp::StereoChannels& channels, int numSamples) noexcept;
+    void processAvx2 (const EffectDsp::StereoChannels& channels, int numSamples) noexcept;
+    template <typename G> G readGroup (const float* line, int at, const float* delays) const noexcept;
 };
 }

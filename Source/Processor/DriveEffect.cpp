@@ -1,5 +1,8 @@
 #include "DriveEffect.h"
 
+// The vector helpers are always inlined into their AVX2 or SSE2 caller.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace Vyrn
 {
 void DriveEffect::prepare (double newSampleRate, int maximumBlockSize)
@@ -28,46 +31,45 @@ void DriveEffect::reset()
     oversampler.reset();
 }
 
-// Inline, so that the block loop below keeps its constants in registers.
-inline EffectDsp::Lanes DriveEffect::shape (EffectDsp::Lanes x) const noexcept
+// Inline, so that the block loops keep its constants in registers.
+template <typename F>
+VYRN_ALWAYS_INLINE F DriveEffect::shape (F x) const noexcept
 {
-    using namespace EffectDsp;
     const float gain = 1.0f + 9.0f * amount;
-    auto y = _mm_mul_ps (_mm_set1_ps (gain), x);
-    const auto one = _mm_set1_ps (1.0f);
+    F y = gain * x;
 
     switch (type)
     {
-        case soft: y = fastTanh (y); break;
-        case hard: y = _mm_min_ps (_mm_max_ps (y, _mm_set1_ps (-1.0f)), one); break;
+        case soft: y = EffectDsp::fastTanh (y); break;
+        case hard: y = simd::min (simd::max (y, simd::broadcast<F> (-1.0f)), simd::broadcast<F> (1.0f)); break;
         case tube:
         {
             // Gentler and fuller above zero, steeper and quieter below.
-            const auto positive = _mm_cmpge_ps (y, _mm_setzero_ps());
-            y = _mm_mul_ps (select (positive, one, _mm_set1_ps (0.85f)),
-                            fastTanh (_mm_mul_ps (select (positive, _mm_set1_ps (0.8f), _mm_set1_ps (1.2f)), y)));
+            const auto positive = y >= 0.0f;
+            y = simd::select (positive, simd::broadcast<F> (1.0f), simd::broadcast<F> (0.85f))
+                * EffectDsp::fastTanh (simd::select (positive, simd::broadcast<F> (0.8f), simd::broadcast<F> (1.2f)) * y);
             break;
         }
         case fold:
             // Bounded so a huge input cannot stall the audio thread; what is left may exceed 1.
             for (int reflection = 0; reflection < 8; ++reflection)
             {
-                const auto above = _mm_cmpgt_ps (y, one);
-                const auto below = _mm_cmplt_ps (y, _mm_set1_ps (-1.0f));
-                if (_mm_movemask_ps (_mm_or_ps (above, below)) == 0)
+                const auto above = y > 1.0f;
+                const auto below = y < -1.0f;
+                if (! simd::anyOf (above | below))
                     break;
-                y = select (above, _mm_sub_ps (_mm_set1_ps (2.0f), y), select (below, _mm_sub_ps (_mm_set1_ps (-2.0f), y), y));
+                y = simd::select (above, 2.0f - y, simd::select (below, -2.0f - y, y));
             }
             break;
-        default: return _mm_setzero_ps();
+        default: return F {};
     }
 
-    return _mm_div_ps (y, _mm_set1_ps (std::sqrt (gain)));
+    return y / std::sqrt (gain);
 }
 
 float DriveEffect::shape (float x) const noexcept
 {
-    return _mm_cvtss_f32 (shape (_mm_set1_ps (x)));
+    return shape (simd::broadcast<EffectDsp::Lanes> (x))[0];
 }
 
 void DriveEffect::process (juce::AudioBuffer<float>& buffer)
@@ -85,38 +87,62 @@ void DriveEffect::process (juce::AudioBuffer<float>& buffer)
         processChunk (left + start, right != nullptr ? right + start : nullptr, juce::jmin (chunk, numSamples - start));
 }
 
-void DriveEffect::processChunk (float* left, float* right, int numSamples)
+template <typename F>
+VYRN_ALWAYS_INLINE void DriveEffect::processChunkWith (float* left, float* right, int numSamples)
 {
     using namespace EffectDsp;
+    constexpr int lanes = simd::lanesOf<F>;
     const bool isMono = right == nullptr;
     const int numChannels = isMono ? 1 : 2;
     oversampler.processUp (left, isMono ? left : right, numSamples);
     const int numOversampled = 2 * numSamples;
 
-    // The curve, four samples at a time.
+    // The curve, a vector of samples at a time.
     for (int ch = 0; ch < numChannels; ++ch)
     {
         const float* x = oversampler.getChannel (ch);
         float* s = shaped[(size_t) ch].data();
-        for (int i = 0; i < numOversampled; i += 4)
-            _mm_storeu_ps (s + i, shape (_mm_loadu_ps (x + i)));
+        for (int i = 0; i < numOversampled; i += lanes)
+            simd::store (s + i, shape (simd::load<F> (x + i)));
     }
 
-    // The tone filters and the smoothed mix, the only steps that go sample by sample; both
-    // channels in one loop, so that their chains overlap. With one channel both tone states
-    // follow the same shaped samples.
+    // The tone filters, the only steps that go sample by sample; both channels in one loop, so
+    // that their chains overlap. With one channel both tone states follow the same shaped
+    // samples.
     {
         const float* sL = shaped[0].data();
         const float* sR = shaped[isMono ? 0 : 1].data();
         float* statesL = toneStates[0].data();
         float* statesR = toneStates[1].data();
         float stateL = toneStateLeft, stateR = toneStateRight;
-        for (int i = 0; i < numOversampled; ++i)
+        if constexpr (lanes == 8)
         {
-            smooth (stateL, sL[i], toneCoeff);
-            smooth (stateR, sR[i], toneCoeff);
-            statesL[i] = stateL;
-            statesR[i] = stateR;
+            // A pair of steps at a time (one input sample's, so any chunking filters alike),
+            // multiplied out: with fused multiply-adds the chain from one pair's state to the
+            // next is a single one, the first step's state a side branch.
+            const float c = toneCoeff, a = 1.0f - c, aa = a * a, ac = a * c;
+            auto pair = [&] (const float* s, float* states, float& state, int i) __attribute__ ((always_inline))
+            {
+                const float fromInputs = ac * s[i] + c * s[i + 1];
+                states[i] = a * state + c * s[i];
+                state = aa * state + fromInputs;
+                states[i + 1] = state;
+            };
+            for (int i = 0; i < numOversampled; i += 2)
+            {
+                pair (sL, statesL, stateL, i);
+                pair (sR, statesR, stateR, i);
+            }
+        }
+        else
+        {
+            for (int i = 0; i < numOversampled; ++i)
+            {
+                smooth (stateL, sL[i], toneCoeff);
+                smooth (stateR, sR[i], toneCoeff);
+                statesL[i] = stateL;
+                statesR[i] = stateR;
+            }
         }
         toneStateLeft = stateL;
         toneStateRight = stateR;
@@ -128,24 +154,36 @@ void DriveEffect::processChunk (float* left, float* right, int numSamples)
             mixes[(size_t) i] = wetShare.next();
     }
 
-    // The tone tilt, output gain and mix, four samples at a time.
-    const auto lowGain = _mm_set1_ps (1.0f - 0.5f * tone);
-    const auto highGain = _mm_set1_ps (1.0f + 0.5f * tone);
-    const auto gain = _mm_set1_ps (output);
+    // The tone tilt, output gain and mix, a vector of samples at a time.
+    const float lowGain = 1.0f - 0.5f * tone;
+    const float highGain = 1.0f + 0.5f * tone;
     for (int ch = 0; ch < numChannels; ++ch)
     {
         float* x = oversampler.getChannel (ch);
         const float* s = shaped[(size_t) ch].data();
         const float* states = toneStates[(size_t) ch].data();
-        for (int i = 0; i < numOversampled; i += 4)
+        for (int i = 0; i < numOversampled; i += lanes)
         {
-            const auto state = _mm_loadu_ps (states + i);
-            const auto wet = _mm_mul_ps (_mm_add_ps (_mm_mul_ps (lowGain, state), _mm_mul_ps (highGain, _mm_sub_ps (_mm_loadu_ps (s + i), state))), gain);
-            const auto m = _mm_loadu_ps (mixes.data() + i);
-            _mm_storeu_ps (x + i, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (_mm_set1_ps (1.0f), m), _mm_loadu_ps (x + i)), _mm_mul_ps (m, wet)));
+            const F state = simd::load<F> (states + i);
+            const F wet = (lowGain * state + highGain * (simd::load<F> (s + i) - state)) * output;
+            const F m = simd::load<F> (mixes.data() + i);
+            simd::store (x + i, (1.0f - m) * simd::load<F> (x + i) + m * wet);
         }
     }
 
     oversampler.processDown (left, right, numSamples);
+}
+
+void DriveEffect::processChunk (float* left, float* right, int numSamples)
+{
+    if (simd::useAvx2())
+        processChunkAvx2 (left, right, numSamples);
+    else
+        processChunkWith<EffectDsp::Float4> (left, right, numSamples);
+}
+
+VYRN_TARGET_AVX2 void DriveEffect::processChunkAvx2 (float* left, float* right, int numSamples)
+{
+    processChunkWith<EffectDsp::Float8> (left, right, numSamples);
 }
 }

@@ -47,9 +47,12 @@ public:
     float toneCoeff = 0.01f;
 
 private:
-    EffectDsp::Lanes shape (EffectDsp::Lanes x) const noexcept;
+    template <typename F> F shape (F x) const noexcept;
     // right is null for a one-channel buffer.
     void processChunk (float* left, float* right, int numSamples);
+    // With four lanes (SSE2) or eight (AVX2) side by side.
+    template <typename F> void processChunkWith (float* left, float* right, int numSamples);
+    void processChunkAvx2 (float* left, float* right, int numSamples);
 
     // Holds blocks of its maximum size; longer blocks go through in chunks. Unprepared until
     // the first prepare at a usable rate.

@@ -2,7 +2,8 @@
 
 #include "EffectDsp.h"
 
-#include <cstdint>
+// The vector helpers are always inlined into their AVX2 or SSE2 caller.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace Vyrn
 {
@@ -22,19 +23,41 @@ int scaledLength (int length, double scale) noexcept
     return (int) ((double) length * scale);
 }
 
+// Circular copies between a line, from `start` on, and a run of samples. A run longer than
+// the line leaves only its last samples in it.
+void copyIntoLine (std::vector<float>& line, int start, const float* source, int n) noexcept
+{
+    const int size = (int) line.size();
+    if (n > size)
+    {
+        start = (start + n - size) % size;
+        source += n - size;
+        n = size;
+    }
+    const int first = juce::jmin (n, size - start);
+    std::copy (source, source + first, line.begin() + start);
+    std::copy (source + first, source + n, line.begin());
+}
+
+// n is at most the line's length.
+void copyFromLine (const std::vector<float>& line, int start, float* target, int n) noexcept
+{
+    const int first = juce::jmin (n, (int) line.size() - start);
+    std::copy (line.begin() + start, line.begin() + start + first, target);
+    std::copy (line.begin(), line.begin() + (n - first), target + first);
+}
+
 // The chunk the reverb's stages pass between them; its scratch lines live on the stack.
 constexpr int chunkSize = 256;
 
-using EffectDsp::IntLanes;
-using EffectDsp::Lanes;
+using EffectDsp::Float4;
+using EffectDsp::Float8;
 
-IntLanes loadInts (const std::int32_t* source) noexcept   { return _mm_load_si128 (reinterpret_cast<const __m128i*> (source)); }
-void storeInts (std::int32_t* target, IntLanes v) noexcept { _mm_store_si128 (reinterpret_cast<__m128i*> (target), v); }
-
-// The sixteen combs side by side, four to a group of lanes: groups 0 and 1 are the left
-// side, 2 and 3 the right. Each lane does what CombFilter::process does, its LFO's sine
-// stepped from an anchor (EffectDsp::SlowSine); the state is taken from the combs for one
-// block and handed back after it.
+// The sixteen combs side by side, a group of lanes after another: the left side's eight combs,
+// then the right side's. Each lane does what CombFilter::process does, its LFO's sine stepped
+// from an anchor (EffectDsp::SlowSine); the state is taken from the combs for one block and
+// handed back after it.
+template <typename F>
 class CombBank
 {
 public:
@@ -47,212 +70,317 @@ public:
 
         for (size_t g = 0; g < groups.size(); ++g)
         {
-            alignas (16) float phases[4], increments[4], delays[4], sizes[4], states[4], feedbacks[4], keeps[4];
-            alignas (16) std::int32_t writeIndices[4], sizeInts[4];
-            for (size_t lane = 0; lane < 4; ++lane)
-            {
-                auto& comb = *combs[4 * g + lane];
-                groups[g].lines[lane] = comb.buffer.data();
-                phases[lane] = comb.lfoPhase;
-                increments[lane] = comb.lfoIncrement;
-                delays[lane] = comb.delaySamples;
-                sizes[lane] = (float) comb.bufferSize;
-                states[lane] = comb.filterState;
-                feedbacks[lane] = comb.feedback;
-                keeps[lane] = 1.0f - comb.damping;
-                writeIndices[lane] = comb.writeIndex;
-                sizeInts[lane] = comb.bufferSize;
-            }
-
             auto& group = groups[g];
-            group.phase = _mm_load_ps (phases);
-            group.increment = _mm_load_ps (increments);
-            group.delay = _mm_load_ps (delays);
-            group.size = _mm_load_ps (sizes);
-            group.state = _mm_load_ps (states);
-            group.feedback = _mm_load_ps (feedbacks);
-            group.keep = _mm_load_ps (keeps);
-            group.writeIndex = loadInts (writeIndices);
-            group.sizeInt = loadInts (sizeInts);
+            for (int lane = 0; lane < lanes; ++lane)
+            {
+                auto& comb = *combs[(size_t) lanes * g + (size_t) lane];
+                group.lines[lane] = comb.buffer.data();
+                group.phase[lane] = comb.lfoPhase;
+                group.increment[lane] = comb.lfoIncrement;
+                group.wrapFrom[lane] = EffectDsp::wrapThreshold (comb.lfoIncrement);
+                group.delay[lane] = comb.delaySamples;
+                group.size[lane] = (float) comb.bufferSize;
+                group.state[lane] = comb.filterState;
+                group.feedback[lane] = comb.feedback;
+                group.keep[lane] = 1.0f - comb.damping;
+                group.hold[lane] = 1.0f - group.keep[lane];
+                group.writeIndex[lane] = comb.writeIndex;
+                group.sizeInt[lane] = comb.bufferSize;
+            }
         }
     }
 
-    // Runs n samples of each side's comb input through that side's eight combs; each sum
-    // adds the eight outputs in comb order.
-    void process (const float* inputLeft, const float* inputRight, float* sumLeft, float* sumRight, int n) noexcept
+    // Runs n (at most chunkSize) samples of each side's comb input through that side's eight
+    // combs; each sum adds the eight outputs in comb order.
+    VYRN_ALWAYS_INLINE void process (const float* inputLeft, const float* inputRight, float* sumLeft, float* sumRight, int n) noexcept
     {
         std::fill (sumLeft, sumLeft + n, 0.0f);
         std::fill (sumRight, sumRight + n, 0.0f);
-        for (size_t g = 0; g < groups.size(); ++g)
+
+        // A local copy, so that the compiler need not reload the state after every store to a line.
+        auto local = groups;
+
+        // First every step's delays, which need no audio; the groups' LFO chains run side by
+        // side, in locals the compiler can keep in registers.
+        F delays[(size_t) numGroups][chunkSize];
+        F phases[(size_t) numGroups];
+        EffectDsp::SlowSine<F> sines[(size_t) numGroups];
+        for (int g = 0; g < numGroups; ++g)
+            phases[g] = local[(size_t) g].phase;
+
+        for (int start = 0; start < n; start += anchorInterval)
         {
-            const bool left = g < groups.size() / 2;
-            processGroup (groups[g], left ? inputLeft : inputRight, left ? sumLeft : sumRight, n);
+            #pragma GCC unroll 4
+            for (int g = 0; g < numGroups; ++g)
+                sines[g].anchor (phases[g]);
+
+            for (int i = start; i < juce::jmin (n, start + anchorInterval); ++i)
+            {
+                #pragma GCC unroll 4
+                for (int g = 0; g < numGroups; ++g)
+                {
+                    phases[g] = EffectDsp::advancePhase (phases[g], local[(size_t) g].increment, local[(size_t) g].wrapFrom);
+                    // Unfused, as SlowSine's own products: the read positions must not move with the instruction set.
+                    delays[g][i] = EffectDsp::unfused (1.5f * sines[g] (phases[g])) + local[(size_t) g].delay;
+                }
+            }
         }
+
+        for (int g = 0; g < numGroups; ++g)
+            local[(size_t) g].phase = phases[g];
+
+        auto run = [&] (int g, int i, int count) __attribute__ ((always_inline))
+        {
+            const bool left = g < numGroups / 2;
+            const float* input = (left ? inputLeft : inputRight) + i;
+            float* sum = (left ? sumLeft : sumRight) + i;
+            auto& group = local[(size_t) g];
+            if (count < lanes || ! tryStepsAtOnce (group, delays[g] + i, input, sum))
+                for (int j = 0; j < count; ++j)
+                    step (group, delays[g][i + j], input[j], sum[j]);
+        };
+
+        // A group at a time through the chunk, which adds into its side's sums after the groups
+        // before it: each sum in comb order.
+        for (int g = 0; g < numGroups; ++g)
+            for (int i = 0; i < n; i += lanes)
+                run (g, i, juce::jmin (lanes, n - i));
+
+        groups = local;
     }
 
     void storeState() const noexcept
     {
         for (size_t g = 0; g < groups.size(); ++g)
-        {
-            alignas (16) float phases[4], states[4];
-            alignas (16) std::int32_t writeIndices[4];
-            _mm_store_ps (phases, groups[g].phase);
-            _mm_store_ps (states, groups[g].state);
-            storeInts (writeIndices, groups[g].writeIndex);
-            for (size_t lane = 0; lane < 4; ++lane)
+            for (int lane = 0; lane < lanes; ++lane)
             {
-                auto& comb = *combs[4 * g + lane];
-                comb.lfoPhase = phases[lane];
-                comb.filterState = states[lane];
-                comb.writeIndex = writeIndices[lane];
+                auto& comb = *combs[(size_t) lanes * g + (size_t) lane];
+                comb.lfoPhase = groups[g].phase[lane];
+                comb.filterState = groups[g].state[lane];
+                comb.writeIndex = groups[g].writeIndex[lane];
             }
-        }
     }
 
 private:
+    using I = simd::IntOf<F>;
+    static constexpr int lanes = simd::lanesOf<F>;
+    static constexpr int numGroups = 2 * ReverbEffect::numCombs / lanes;
+
     // The LFOs move at most 1e-5 of a cycle per sample, so 32 samples from their anchor the
     // sines' Taylor steps are still exact to single precision.
     static constexpr int anchorInterval = 32;
 
     struct Group
     {
-        std::array<float*, 4> lines {};
-        Lanes phase, increment, delay, size, state, feedback, keep;
-        IntLanes writeIndex, sizeInt;
-        EffectDsp::SlowSine sine;
+        float* lines[(size_t) lanes] {};
+        F phase {}, increment {}, wrapFrom {}, delay {}, size {}, state {}, feedback {}, keep {}, hold {};
+        I writeIndex {}, sizeInt {};
     };
 
-    // n is at most chunkSize.
-    static void processGroup (Group& state, const float* input, float* sum, int n) noexcept
-    {
-        // A local copy, so that the compiler need not reload it after every store to a line.
-        auto group = state;
-
-        // First every step's delays, which need no audio, so the LFOs' chain runs on its own.
-        Lanes delays[chunkSize];
-        for (int i = 0; i < n; ++i)
-        {
-            if (i % anchorInterval == 0)
-                group.sine.anchor (group.phase);
-            group.phase = EffectDsp::advancePhase (group.phase, group.increment);
-            delays[i] = _mm_add_ps (_mm_mul_ps (_mm_set1_ps (1.5f), group.sine (group.phase)), group.delay);
-        }
-
-        int i = 0;
-        for (; i + 4 <= n; i += 4)
-            if (! tryFourSteps (group, delays + i, input + i, sum + i))
-                for (int j = i; j < i + 4; ++j)
-                    step (group, delays[j], input[j], sum[j]);
-
-        for (; i < n; ++i)
-            step (group, delays[i], input[i], sum[i]);
-
-        state = group;
-    }
-
     // One sample, each lane reading and writing its own line.
-    static void step (Group& group, Lanes delays, float input, float& sum) noexcept
+    static VYRN_ALWAYS_INLINE void step (Group& group, F delays, float input, float& sum) noexcept
     {
-        const auto position = EffectDsp::readPositions (group.writeIndex, delays, group.size);
-        const auto index = _mm_cvttps_epi32 (position);
-        const auto fraction = _mm_sub_ps (position, _mm_cvtepi32_ps (index));
+        const F position = EffectDsp::readPositions (group.writeIndex, delays, group.size);
+        const I index = simd::truncate (position);
+        const F fraction = position - simd::toFloat (index);
+        const I next = EffectDsp::wrapToZero (index + 1, group.sizeInt);
 
-        alignas (16) std::int32_t first[4], second[4], writes[4];
-        storeInts (first, index);
-        storeInts (second, EffectDsp::wrapToZero (_mm_add_epi32 (index, _mm_set1_epi32 (1)), group.sizeInt));
-        storeInts (writes, group.writeIndex);
-
-        const auto& lines = group.lines;
-        const auto a = _mm_setr_ps (lines[0][first[0]], lines[1][first[1]], lines[2][first[2]], lines[3][first[3]]);
-        const auto b = _mm_setr_ps (lines[0][second[0]], lines[1][second[1]], lines[2][second[2]], lines[3][second[3]]);
-        const auto y = _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), fraction));
-
-        alignas (16) float written[4], outputs[4];
-        _mm_store_ps (written, nextWrite (group, y, _mm_set1_ps (input)));
-        _mm_store_ps (outputs, y);
-        for (size_t lane = 0; lane < 4; ++lane)
+        F a {}, b {};
+        for (int lane = 0; lane < lanes; ++lane)
         {
-            lines[lane][writes[lane]] = written[lane];
-            sum += outputs[lane];
+            a[lane] = group.lines[lane][index[lane]];
+            b[lane] = group.lines[lane][next[lane]];
+        }
+        const F y = a + (b - a) * fraction;
+
+        const F written = nextWrite (group, y, simd::broadcast<F> (input));
+        for (int lane = 0; lane < lanes; ++lane)
+        {
+            group.lines[lane][group.writeIndex[lane]] = written[lane];
+            sum += y[lane];
         }
 
-        group.writeIndex = EffectDsp::wrapToZero (_mm_add_epi32 (group.writeIndex, _mm_set1_epi32 (1)), group.sizeInt);
+        group.writeIndex = EffectDsp::wrapToZero (group.writeIndex + 1, group.sizeInt);
     }
 
     // The damping filter takes the comb's output; returns what goes into the line.
-    static Lanes nextWrite (Group& group, Lanes y, Lanes input) noexcept
+    static VYRN_ALWAYS_INLINE F nextWrite (Group& group, F y, F input) noexcept
     {
-        group.state = _mm_add_ps (group.state, _mm_mul_ps (_mm_sub_ps (y, group.state), group.keep));
-        return _mm_add_ps (_mm_mul_ps (group.state, group.feedback), input);
+        if constexpr (lanes == 8)
+            // The same step multiplied out, so that with fused multiply-adds the state's chain
+            // from one sample to the next is a single one.
+            group.state = group.state * group.hold + EffectDsp::unfused (y * group.keep);
+        else
+            group.state = group.state + (y - group.state) * group.keep;
+        return group.state * group.feedback + input;
     }
 
-    // Four samples at once, when every comb reads four neighbouring pairs and writes four
-    // neighbouring samples, clear of each other and of its line's end: whole vectors then
-    // load and store each comb's samples, turned between comb and time order. Leaves the
-    // group as it was and returns false otherwise.
-    static bool tryFourSteps (Group& group, const Lanes* delays, const float* input, float* sum) noexcept
+    // As many samples as there are lanes at once: each comb's reads and writes a vector per comb
+    // (a lane per step), the damping filters a vector per step (a lane per comb), turned between
+    // the two orders. Leaves the group as it was and returns false when a step would read what
+    // an earlier one writes, which only lines a few samples long do.
+    static VYRN_ALWAYS_INLINE bool tryStepsAtOnce (Group& group, const F* delays, const float* input, float* sum) noexcept
     {
-        Lanes fractions[4];
-        const auto firstPosition = EffectDsp::readPositions (group.writeIndex, delays[0], group.size);
-        const auto firstIndex = _mm_cvttps_epi32 (firstPosition);
-        fractions[0] = _mm_sub_ps (firstPosition, _mm_cvtepi32_ps (firstIndex));
+        F fractions[(size_t) lanes];
+        const F firstPosition = EffectDsp::readPositions (group.writeIndex, delays[0], group.size);
+        const I firstIndex = simd::truncate (firstPosition);
+        fractions[0] = firstPosition - simd::toFloat (firstIndex);
 
         // Step j must read from firstIndex + j. Its fraction is then its position, writeIndex + j
         // wrapped as the first step's, less its delay and less firstIndex + j: the whole numbers
         // make the same base for every step, and base - delay is exact. In 0..1 it is the
         // fraction step j would find; outside it the step reads elsewhere.
-        const auto base = _mm_sub_ps (_mm_add_ps (firstPosition, delays[0]), _mm_cvtepi32_ps (firstIndex));
-        auto fitsAll = _mm_castsi128_ps (_mm_set1_epi32 (-1));
-        for (int j = 1; j < 4; ++j)
+        const F base = (firstPosition + delays[0]) - simd::toFloat (firstIndex);
+        I fits = ~I {};
+        for (int j = 1; j < lanes; ++j)
         {
-            fractions[j] = _mm_sub_ps (base, delays[j]);
-            fitsAll = _mm_and_ps (fitsAll, _mm_and_ps (_mm_cmpge_ps (fractions[j], _mm_setzero_ps()), _mm_cmplt_ps (fractions[j], _mm_set1_ps (1.0f))));
+            fractions[j] = base - delays[j];
+            fits &= (fractions[j] >= 0.0f) & (fractions[j] < 1.0f);
         }
-        auto fits = _mm_castps_si128 (fitsAll);
 
-        const auto lastRead = _mm_add_epi32 (firstIndex, _mm_set1_epi32 (4));
-        const auto lastWrite = _mm_add_epi32 (group.writeIndex, _mm_set1_epi32 (3));
-        fits = _mm_and_si128 (fits, _mm_cmplt_epi32 (lastRead, group.sizeInt));
-        fits = _mm_and_si128 (fits, _mm_cmplt_epi32 (lastWrite, group.sizeInt));
-        fits = _mm_and_si128 (fits, _mm_or_si128 (_mm_cmpgt_epi32 (firstIndex, lastWrite), _mm_cmplt_epi32 (lastRead, group.writeIndex)));
+        // Step j reads firstIndex + j and the sample after it, and writes writeIndex + j: an
+        // earlier step's write is read only when the reads start up to `lanes` samples before
+        // the first write.
+        const I lastRead = firstIndex + lanes;
+        fits &= (lastRead < group.sizeInt) & (group.writeIndex + (lanes - 1) < group.sizeInt);
+        fits &= (firstIndex >= group.writeIndex) | (lastRead < group.writeIndex);
 
-        if (_mm_movemask_epi8 (fits) != 0xffff)
+        F a[(size_t) lanes], b[(size_t) lanes];
+        if (simd::allOf (fits))
+        {
+            // Every comb reads its pairs in a row, from whole vectors.
+            EffectDsp::transpose (fractions);
+            for (int c = 0; c < lanes; ++c)
+            {
+                a[c] = simd::load<F> (group.lines[c] + firstIndex[c]);
+                b[c] = simd::load<F> (group.lines[c] + firstIndex[c] + 1);
+            }
+        }
+        else if (! readCombByComb (group, delays, fractions, a, b))
+        {
             return false;
-
-        alignas (16) std::int32_t reads[4], writes[4];
-        storeInts (reads, firstIndex);
-        storeInts (writes, group.writeIndex);
-
-        // Comb order (one vector per comb, a lane per step) to read and sum...
-        _MM_TRANSPOSE4_PS (fractions[0], fractions[1], fractions[2], fractions[3]);
-        Lanes outputs[4];
-        auto total = _mm_loadu_ps (sum);
-        for (size_t c = 0; c < 4; ++c)
-        {
-            const auto a = _mm_loadu_ps (group.lines[c] + reads[c]);
-            const auto b = _mm_loadu_ps (group.lines[c] + reads[c] + 1);
-            outputs[c] = _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), fractions[c]));
-            total = _mm_add_ps (total, outputs[c]);
         }
-        _mm_storeu_ps (sum, total);
 
-        // ...time order (a vector per step, a lane per comb) for the damping filters.
-        _MM_TRANSPOSE4_PS (outputs[0], outputs[1], outputs[2], outputs[3]);
-        Lanes written[4];
-        for (size_t j = 0; j < 4; ++j)
-            written[j] = nextWrite (group, outputs[j], _mm_set1_ps (input[j]));
-
-        _MM_TRANSPOSE4_PS (written[0], written[1], written[2], written[3]);
-        for (size_t c = 0; c < 4; ++c)
-            _mm_storeu_ps (group.lines[c] + writes[c], written[c]);
-
-        group.writeIndex = EffectDsp::wrapToZero (_mm_add_epi32 (group.writeIndex, _mm_set1_epi32 (4)), group.sizeInt);
+        finishSteps (group, a, b, fractions, input, sum);
         return true;
     }
 
+    // Every step's own read position, as step() finds it: the pairs from whole vectors for the
+    // combs whose reads lie in a row clear of the line's end, one by one for the others. Returns
+    // false when a step would read what an earlier one writes.
+    static VYRN_ALWAYS_INLINE bool readCombByComb (const Group& group, const F* delays, F (&fractions)[(size_t) lanes],
+                                                   F (&a)[(size_t) lanes], F (&b)[(size_t) lanes]) noexcept
+    {
+        I indices[(size_t) lanes], nextIndices[(size_t) lanes];
+        I write = group.writeIndex, clash {}, inRow = ~I {};
+        for (int j = 0; j < lanes; ++j)
+        {
+            const F position = EffectDsp::readPositions (write, delays[j], group.size);
+            indices[j] = simd::truncate (position);
+            nextIndices[j] = EffectDsp::wrapToZero (indices[j] + 1, group.sizeInt);
+            fractions[j] = position - simd::toFloat (indices[j]);
+            inRow &= indices[j] == indices[0] + j;
+
+            // Step j reads an earlier step's write when its sample lies fewer than j samples
+            // after the first write, or its pair's second sample is that first write.
+            I afterFirstWrite = indices[j] - group.writeIndex;
+            afterFirstWrite += (afterFirstWrite < 0) & group.sizeInt;
+            clash |= afterFirstWrite < j;
+            if (j > 0)
+                clash |= afterFirstWrite == group.sizeInt - 1;
+
+            write = EffectDsp::wrapToZero (write + 1, group.sizeInt);
+        }
+        if (simd::anyOf (clash))
+            return false;
+
+        inRow &= indices[0] + lanes < group.sizeInt;
+        EffectDsp::transpose (fractions);
+        for (int c = 0; c < lanes; ++c)
+        {
+            const float* line = group.lines[c];
+            if (inRow[c] != 0)
+            {
+                a[c] = simd::load<F> (line + indices[0][c]);
+                b[c] = simd::load<F> (line + indices[0][c] + 1);
+            }
+            else
+            {
+                for (int j = 0; j < lanes; ++j)
+                {
+                    a[c][j] = line[indices[j][c]];
+                    b[c][j] = line[nextIndices[j][c]];
+                }
+            }
+        }
+        return true;
+    }
+
+    // The steps' outputs from their pairs, summed in comb order; the damping filters; the
+    // writes, from whole vectors where a comb's lie clear of its line's end.
+    static VYRN_ALWAYS_INLINE void finishSteps (Group& group, const F (&a)[(size_t) lanes], const F (&b)[(size_t) lanes],
+                                                const F (&fractions)[(size_t) lanes], const float* input, float* sum) noexcept
+    {
+        F outputs[(size_t) lanes];
+        F total = simd::load<F> (sum);
+        for (int c = 0; c < lanes; ++c)
+        {
+            outputs[c] = a[c] + (b[c] - a[c]) * fractions[c];
+            total += outputs[c];
+        }
+        simd::store (sum, total);
+
+        EffectDsp::transpose (outputs);
+        F written[(size_t) lanes];
+        for (int j = 0; j < lanes; ++j)
+            written[j] = nextWrite (group, outputs[j], simd::broadcast<F> (input[j]));
+
+        EffectDsp::transpose (written);
+        for (int c = 0; c < lanes; ++c)
+        {
+            float* line = group.lines[c];
+            const int w = group.writeIndex[c], size = group.sizeInt[c];
+            if (w + lanes <= size)
+                simd::store (line + w, written[c]);
+            else
+                for (int j = 0; j < lanes; ++j)
+                    line[w + j < size ? w + j : w + j - size] = written[c][j];
+        }
+
+        const I next = group.writeIndex + lanes;
+        group.writeIndex = next - ((next >= group.sizeInt) & group.sizeInt);
+    }
+
     std::array<ReverbEffect::CombFilter*, 2 * ReverbEffect::numCombs> combs {};
-    std::array<Group, 2 * ReverbEffect::numCombs / 4> groups;
+    std::array<Group, (size_t) numGroups> groups;
 };
+
+// An all-pass over a chunk in place, a vector of samples at a time wherever they lie clear of
+// the line's end.
+template <typename F>
+VYRN_ALWAYS_INLINE void processAllpass (ReverbEffect::AllpassFilter& allpass, float* samples, int numSamples) noexcept
+{
+    constexpr int lanes = simd::lanesOf<F>;
+    for (int i = 0; i < numSamples;)
+    {
+        if (numSamples - i >= lanes && allpass.bufferSize - allpass.writeIndex >= lanes)
+        {
+            float* line = allpass.buffer.data() + allpass.writeIndex;
+            const F delayed = simd::load<F> (line);
+            const F x = simd::load<F> (samples + i);
+            simd::store (line, delayed * 0.5f + x);
+            simd::store (samples + i, delayed - x);
+            if ((allpass.writeIndex += lanes) == allpass.bufferSize)
+                allpass.writeIndex = 0;
+            i += lanes;
+        }
+        else
+        {
+            samples[i] = allpass.process (samples[i]);
+            ++i;
+        }
+    }
+}
 }
 
 //==============================================================================
@@ -379,37 +507,65 @@ void ReverbEffect::updateCombParameters() noexcept
         }
 }
 
-void ReverbEffect::process (juce::AudioBuffer<float>& buffer)
+void ReverbEffect::runPredelay (std::vector<float>& line, const float* input, float* output, int numSamples) const noexcept
 {
-    if (predelayBufferSize <= 0 || buffer.getNumChannels() == 0
-        || (mix <= EffectDsp::silenceThreshold && mixSmoothed <= EffectDsp::silenceThreshold))
-        return;
-
-    const EffectDsp::StereoChannels channels (buffer);
-    CombBank combs (combsLeft, combsRight);
-    alignas (16) float combInputLeft[chunkSize], combInputRight[chunkSize], wetLeft[chunkSize], wetRight[chunkSize];
-
-    for (int start = 0; start < buffer.getNumSamples(); start += chunkSize)
+    const int lineSize = predelayBufferSize;
+    if (predelaySamples == 0)
     {
-        const int n = juce::jmin (chunkSize, buffer.getNumSamples() - start);
+        copyIntoLine (line, predelayWriteIndex, input, numSamples);
+        std::copy (input, input + numSamples, output);
+        return;
+    }
+
+    // A run no longer than the pre-delay reads nothing it writes itself, so it may read first;
+    // one no longer than the line less the pre-delay reads nothing its later samples overwrite,
+    // so it may write first. Only a line shorter than twice a run needs more than one run.
+    const int longestRun = juce::jmax (predelaySamples, lineSize - predelaySamples);
+    for (int done = 0; done < numSamples;)
+    {
+        const int n = juce::jmin (numSamples - done, longestRun);
+        const int writeIndex = (predelayWriteIndex + done) % lineSize;
+        const int readIndex = (writeIndex + lineSize - predelaySamples) % lineSize;
+        if (n <= lineSize - predelaySamples)
+        {
+            copyIntoLine (line, writeIndex, input + done, n);
+            copyFromLine (line, readIndex, output + done, n);
+        }
+        else
+        {
+            copyFromLine (line, readIndex, output + done, n);
+            copyIntoLine (line, writeIndex, input + done, n);
+        }
+        done += n;
+    }
+}
+
+template <typename F>
+VYRN_ALWAYS_INLINE void ReverbEffect::processWith (const EffectDsp::StereoChannels& channels, int numSamples) noexcept
+{
+    CombBank<F> combs (combsLeft, combsRight);
+    alignas (32) float combInputLeft[chunkSize], combInputRight[chunkSize], wetLeft[chunkSize], wetRight[chunkSize];
+
+    for (int start = 0; start < numSamples; start += chunkSize)
+    {
+        const int n = juce::jmin (chunkSize, numSamples - start);
         const float* left = channels.left + start;
         const float* right = channels.right + start;
 
-        int writeIndex = predelayWriteIndex;
+        runPredelay (predelayLeft, left, combInputLeft, n);
+        runPredelay (predelayRight, right, combInputRight, n);
+        predelayWriteIndex = (predelayWriteIndex + n) % predelayBufferSize;
         for (int i = 0; i < n; ++i)
         {
-            combInputLeft[i] = processPredelay (predelayLeft, writeIndex, left[i]) * 0.1f;
-            combInputRight[i] = processPredelay (predelayRight, writeIndex, right[i]) * 0.1f;
-            if (++writeIndex >= predelayBufferSize)
-                writeIndex = 0;
+            combInputLeft[i] *= 0.1f;
+            combInputRight[i] *= 0.1f;
         }
-        predelayWriteIndex = writeIndex;
 
         combs.process (combInputLeft, combInputRight, wetLeft, wetRight, n);
         for (size_t k = 0; k < allpassesLeft.size(); ++k)
         {
-            allpassesLeft[k].process (wetLeft, n);
-            allpassesRight[k].process (wetRight, n);
+            processAllpass<F> (allpassesLeft[k], wetLeft, n);
+            processAllpass<F> (allpassesRight[k], wetRight, n);
         }
 
         EffectDsp::Smoother wetShare (mixSmoothed, mix, mixCoeff);
@@ -423,5 +579,19 @@ void ReverbEffect::process (juce::AudioBuffer<float>& buffer)
     }
 
     combs.storeState();
+}
+
+VYRN_TARGET_AVX2 void ReverbEffect::processAvx2 (const EffectDsp::StereoChannels& channels, int numSamples) noexcept
+{
+    processWith<Float8> (channels, numSamples);
+}
+
+void ReverbEffect::process (juce::AudioBuffer<float>& buffer)
+{
+    if (predelayBufferSize <= 0 || buffer.getNumChannels() == 0
+        || (mix <= EffectDsp::silenceThreshold && mixSmoothed <= EffectDsp::silenceThreshold))
+        return;
+
+    EffectDsp::processOnWidestLanes (*this, &ReverbEffect::processAvx2, &ReverbEffect::processWith<EffectDsp::Float4>, buffer);
 }
 }

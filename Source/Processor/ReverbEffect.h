@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "EffectDsp.h"
 
-#include <emmintrin.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
 #include <limits>
@@ -47,30 +47,6 @@ public:
             if (++writeIndex >= bufferSize)
                 writeIndex = 0;
             return delayed - x;
-        }
-
-        // In place; four samples at a time wherever they lie clear of the line's end.
-        void process (float* samples, int numSamples) noexcept
-        {
-            for (int i = 0; i < numSamples;)
-            {
-                if (numSamples - i >= 4 && bufferSize - writeIndex >= 4)
-                {
-                    float* line = buffer.data() + writeIndex;
-                    const auto delayed = _mm_loadu_ps (line);
-                    const auto x = _mm_loadu_ps (samples + i);
-                    _mm_storeu_ps (line, _mm_add_ps (_mm_mul_ps (delayed, _mm_set1_ps (0.5f)), x));
-                    _mm_storeu_ps (samples + i, _mm_sub_ps (delayed, x));
-                    if ((writeIndex += 4) == bufferSize)
-                        writeIndex = 0;
-                    i += 4;
-                }
-                else
-                {
-                    samples[i] = process (samples[i]);
-                    ++i;
-                }
-            }
         }
 
         std::vector<float> buffer;
@@ -123,6 +99,14 @@ private:
     // What updateCombParameters last gave every comb; NaN until it first runs.
     float appliedCombFeedback = std::numeric_limits<float>::quiet_NaN();
     float appliedCombDamping = std::numeric_limits<float>::quiet_NaN();
+
+    // Stores a run of input in a pre-delay line from predelayWriteIndex on and writes the samples
+    // predelaySamples older to output, as processPredelay does sample by sample; the write
+    // position is not advanced here.
+    void runPredelay (std::vector<float>& line, const float* input, float* output, int numSamples) const noexcept;
+    // The block's work with four lanes (SSE2) or eight (AVX2) side by side.
+    template <typename F> void processWith (const EffectDsp::StereoChannels& channels, int numSamples) noexcept;
+    void processAvx2 (const EffectDsp::StereoChannels& channels, int numSamples) noexcept;
 
     void clampPredelay (int samples) noexcept { predelaySamples = juce::jlimit (0, juce::jmax (0, predelayBufferSize - 1), samples); }
 };

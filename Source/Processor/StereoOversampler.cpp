@@ -19,35 +19,31 @@ void StereoOversampler::Cascade::design (float normalisedTransitionWidth, float 
         const bool direct = k < directStages, delayed = k < delayedStages;
         const float d = direct ? structure.directPath[k]->coefficients[0] : 0.0f;
         const float e = delayed ? structure.delayedPath[k + 1]->coefficients[0] : 0.0f;
-        coefficients[(size_t) k] = _mm_setr_ps (d, d, e, e);
-        inPath[(size_t) k] = _mm_castsi128_ps (_mm_setr_epi32 (direct ? -1 : 0, direct ? -1 : 0, delayed ? -1 : 0, delayed ? -1 : 0));
+        coefficients[(size_t) k] = Lanes { d, d, e, e };
+        inPath[(size_t) k] = simd::Int4 { direct ? -1 : 0, direct ? -1 : 0, delayed ? -1 : 0, delayed ? -1 : 0 };
     }
-    std::fill (std::begin (states), std::end (states), _mm_setzero_ps());
+    std::fill (std::begin (states), std::end (states), Lanes {});
 }
 
-// Inline, so that the sample loops below keep the states in registers.
-inline EffectDsp::Lanes StereoOversampler::Cascade::process (EffectDsp::Lanes input) noexcept
+VYRN_ALWAYS_INLINE EffectDsp::Lanes StereoOversampler::Cascade::process (Lanes input, Lanes (&stageStates)[maximumStages]) const noexcept
 {
-    auto stage = [&] (size_t k)
+    #pragma GCC unroll 8
+    for (int k = 0; k < maximumStages; ++k)
     {
-        const auto output = _mm_add_ps (_mm_mul_ps (coefficients[k], input), states[k]);
-        states[k] = _mm_sub_ps (input, _mm_mul_ps (coefficients[k], output));
-        return output;
-    };
+        if (k == numStages)
+            break;
 
-    size_t k = 0;
-    for (; k < (size_t) numSharedStages; ++k)
-        input = stage (k);
-    for (; k < (size_t) numStages; ++k)
-        input = EffectDsp::select (inPath[k], stage (k), input);
+        const Lanes output = coefficients[k] * input + stageStates[k];
+        stageStates[k] = input - coefficients[k] * output;
+        input = k < numSharedStages ? output : simd::select (inPath[k], output, input);
+    }
     return input;
 }
 
 void StereoOversampler::Cascade::snapToZero() noexcept
 {
-    const auto threshold = _mm_set1_ps (1.0e-8f);
     for (auto& state : states)
-        state = _mm_and_ps (state, _mm_or_ps (_mm_cmplt_ps (state, _mm_sub_ps (_mm_setzero_ps(), threshold)), _mm_cmpgt_ps (state, threshold)));
+        state = simd::select ((state < -1.0e-8f) | (state > 1.0e-8f), state, Lanes {});
 }
 
 void StereoOversampler::prepare (int newMaximumBlockSize)
@@ -63,42 +59,79 @@ void StereoOversampler::prepare (int newMaximumBlockSize)
 void StereoOversampler::reset() noexcept
 {
     for (auto* cascade : { &up, &down })
-        std::fill (std::begin (cascade->states), std::end (cascade->states), _mm_setzero_ps());
-    delayedDown = _mm_setzero_ps();
+        std::fill (std::begin (cascade->states), std::end (cascade->states), Lanes {});
+    delayedDown = Lanes {};
 }
 
-void StereoOversampler::processUp (const float* left, const float* right, int numSamples) noexcept
+VYRN_ALWAYS_INLINE void StereoOversampler::processUpWith (const float* left, const float* right, int numSamples) noexcept
 {
+    // Locals, which the sample loop keeps in registers.
+    Lanes states[Cascade::maximumStages];
+    std::copy (std::begin (up.states), std::end (up.states), states);
+
     float* const outLeft = oversampledLeft.data();
     float* const outRight = oversampledRight.data();
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto y = up.process (_mm_setr_ps (left[i], right[i], left[i], right[i]));
+        const Lanes y = up.process (Lanes { left[i], right[i], left[i], right[i] }, states);
         // Each channel's direct output, then its delayed one.
-        const auto byChannel = _mm_shuffle_ps (y, y, _MM_SHUFFLE (3, 1, 2, 0));
-        _mm_storel_pi (reinterpret_cast<__m64*> (outLeft + 2 * i), byChannel);
-        _mm_storeh_pi (reinterpret_cast<__m64*> (outRight + 2 * i), byChannel);
+        const Lanes byChannel = __builtin_shufflevector (y, y, 0, 2, 1, 3);
+        std::memcpy (outLeft + 2 * i, &byChannel, 2 * sizeof (float));
+        std::memcpy (outRight + 2 * i, reinterpret_cast<const float*> (&byChannel) + 2, 2 * sizeof (float));
     }
+
+    std::copy (std::begin (states), std::end (states), up.states);
     up.snapToZero();
 }
 
-void StereoOversampler::processDown (float* left, float* right, int numSamples) noexcept
+VYRN_ALWAYS_INLINE void StereoOversampler::processDownWith (float* left, float* right, int numSamples) noexcept
 {
+    Lanes states[Cascade::maximumStages];
+    std::copy (std::begin (down.states), std::end (down.states), states);
+    Lanes delayed = delayedDown;
+
     const float* const inLeft = oversampledLeft.data();
     const float* const inRight = oversampledRight.data();
     for (int i = 0; i < numSamples; ++i)
     {
-        auto pairs = _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (inLeft + 2 * i));
-        pairs = _mm_loadh_pi (pairs, reinterpret_cast<const __m64*> (inRight + 2 * i));
-        const auto y = down.process (_mm_shuffle_ps (pairs, pairs, _MM_SHUFFLE (3, 1, 2, 0)));
+        // Even samples through the direct path, odd ones through the delayed path.
+        const Lanes y = down.process (Lanes { inLeft[2 * i], inRight[2 * i], inLeft[2 * i + 1], inRight[2 * i + 1] }, states);
+        const Lanes output = (delayed + y) * 0.5f;
+        delayed = __builtin_shufflevector (y, y, 2, 3, 2, 3);
 
-        const auto output = _mm_mul_ps (_mm_add_ps (delayedDown, y), _mm_set1_ps (0.5f));
-        delayedDown = _mm_movehl_ps (y, y);
-
-        left[i] = _mm_cvtss_f32 (output);
+        left[i] = output[0];
         if (right != nullptr)
-            right[i] = _mm_cvtss_f32 (_mm_shuffle_ps (output, output, _MM_SHUFFLE (1, 1, 1, 1)));
+            right[i] = output[1];
     }
+
+    std::copy (std::begin (states), std::end (states), down.states);
+    delayedDown = delayed;
     down.snapToZero();
+}
+
+VYRN_TARGET_AVX2 void StereoOversampler::processUpAvx2 (const float* left, const float* right, int numSamples) noexcept
+{
+    processUpWith (left, right, numSamples);
+}
+
+VYRN_TARGET_AVX2 void StereoOversampler::processDownAvx2 (float* left, float* right, int numSamples) noexcept
+{
+    processDownWith (left, right, numSamples);
+}
+
+void StereoOversampler::processUp (const float* left, const float* right, int numSamples) noexcept
+{
+    if (simd::useAvx2())
+        processUpAvx2 (left, right, numSamples);
+    else
+        processUpWith (left, right, numSamples);
+}
+
+void StereoOversampler::processDown (float* left, float* right, int numSamples) noexcept
+{
+    if (simd::useAvx2())
+        processDownAvx2 (left, right, numSamples);
+    else
+        processDownWith (left, right, numSamples);
 }
 }

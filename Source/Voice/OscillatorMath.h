@@ -30,17 +30,21 @@ inline float cyclesPerSample (float hz, double sampleRate) noexcept
 template <typename F>
 VYRN_ALWAYS_INLINE F polyBlep (F t, F dt) noexcept
 {
+    // With x = t / dt after the step and (t - 1) / dt before it, the corrections 2x - x^2 - 1
+    // and x^2 + 2x + 1 are the squares -(x - 1)^2 and (x + 1)^2, where x - 1 = (t - dt) / dt
+    // and x + 1 = (t - (1 - dt)) / dt.
+    const F oneMinusDt = 1.0f - dt;
     if constexpr (simd::lanesOf<F> == 1)
     {
         if (t < dt)
         {
-            const float x = t / dt;
-            return 2.0f * x - x * x - 1.0f;
+            const float y = (t - dt) / dt;
+            return -(y * y);
         }
-        if (t > 1.0f - dt)
+        if (t > oneMinusDt)
         {
-            const float x = (t - 1.0f) / dt;
-            return x * x + 2.0f * x + 1.0f;
+            const float y = (t - oneMinusDt) / dt;
+            return y * y;
         }
         return 0.0f;
     }
@@ -48,11 +52,10 @@ VYRN_ALWAYS_INLINE F polyBlep (F t, F dt) noexcept
     {
         // Lanes far from the step divide too, by a dt that may be 0: their result is dropped.
         const auto nearStart = t < dt;
-        const auto nearEnd = t > 1.0f - dt;
-        const F x = simd::select (nearStart, t, t - 1.0f) / dt;
-        const F startCorrection = 2.0f * x - x * x - 1.0f;
-        const F endCorrection = x * x + 2.0f * x + 1.0f;
-        return simd::select (nearStart, startCorrection, simd::select (nearEnd, endCorrection, F {}));
+        const auto nearEnd = t > oneMinusDt;
+        const F y = (t - simd::select (nearStart, dt, oneMinusDt)) / dt;
+        const F square = y * y;
+        return simd::select (nearStart, -square, simd::select (nearEnd, square, F {}));
     }
 }
 }

@@ -12,10 +12,10 @@ VYRN_ALWAYS_INLINE void SubtractiveOscillator::renderValuesWith (float* left, fl
 {
     using I = simd::IntOf<F>;
 
+    // Only the pulse reads its width sample by sample; the others take the chunk's last.
     auto render = [&] (const auto& valueAt) __attribute__ ((always_inline))
     {
-        renderLanes<F> (left, right, n, track, [&] (int i) __attribute__ ((always_inline)) { setPulseWidth (pulseWidths[i]); },
-                        valueAt);
+        renderLanes<F> (left, right, n, track, [] (int) {}, valueAt);
     };
 
     // Noise draws on even when silent: the stream goes on as if it were heard.
@@ -25,7 +25,8 @@ VYRN_ALWAYS_INLINE void SubtractiveOscillator::renderValuesWith (float* left, fl
             render ([] (int, F t, F dt, I) __attribute__ ((always_inline)) { return sawValue (t, dt); });
             break;
         case pulse:
-            render ([this] (int, F t, F dt, I) __attribute__ ((always_inline)) { return pulseValue (t, dt, pulseWidth); });
+            renderLanes<F> (left, right, n, track, [&] (int i) __attribute__ ((always_inline)) { setPulseWidth (pulseWidths[i]); },
+                            [this] (int, F t, F dt, I) __attribute__ ((always_inline)) { return pulseValue (t, dt, pulseWidth); });
             break;
         case triangle:
             render ([] (int, F t, F, I) __attribute__ ((always_inline)) { return triangleValue (t); });
@@ -47,6 +48,7 @@ VYRN_ALWAYS_INLINE void SubtractiveOscillator::renderValuesWith (float* left, fl
             render ([] (int, F, F, I) __attribute__ ((always_inline)) { return F {}; });
             break;
     }
+    setPulseWidth (pulseWidths[n - 1]);
 }
 
 void SubtractiveOscillator::renderValues (float* left, float* right, int n, const PhaseTrack& track,

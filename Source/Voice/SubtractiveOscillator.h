@@ -16,6 +16,9 @@ class SubtractiveOscillator : public UnisonCore
 public:
     enum Waveform { saw = 0, pulse, triangle, sine, noise };
 
+    // The waveforms read no increments in octaves.
+    SubtractiveOscillator() : UnisonCore (false) {}
+
     void setPulseWidth (float width) noexcept { pulseWidth = std::clamp (width, 0.05f, 0.95f); }
     float getPulseWidth() const noexcept { return pulseWidth; }
 

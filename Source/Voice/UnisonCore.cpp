@@ -21,7 +21,8 @@ namespace
     }
 }
 
-UnisonCore::UnisonCore()
+UnisonCore::UnisonCore (bool tracksOctaves)
+    : tracksIncrementOctaves (tracksOctaves)
 {
     random.setSeedRandomly();
     std::fill (std::begin (panLeft), std::end (panLeft), 0.70710677f);
@@ -52,6 +53,7 @@ void UnisonCore::prepare (double newSampleRate) noexcept
         driftCosB[i] = std::cos (startB);
     }
 
+    samplesToRenormalisation = samplesPerRenormalisation;
     randomisePhases();
     updateUnison();
 }
@@ -70,7 +72,7 @@ void UnisonCore::setNumVoices (int count) noexcept
 
 void UnisonCore::setDetune (float amount) noexcept
 {
-    if (storeIfChanged (detune, std::clamp (amount, 0.0f, 1.0f)))
+    if (storeIfChanged (detune, clampDetune (amount)))
         updateDetune();
 }
 
@@ -118,27 +120,227 @@ void UnisonCore::takeModulation (const Modulation& modulation, int n) noexcept
         setDetune (modulation.detunes[n - 1]);
 }
 
+template <typename F>
+VYRN_ALWAYS_INLINE void UnisonCore::takePitchModulation (const float* pitchSemitones, int n, PitchRatios& pitch,
+                                                         bool withOctaves) noexcept
+{
+    constexpr int lanes = simd::lanesOf<F>;
+    pitchModSemitones = pitchSemitones[n - 1];
+
+    // Mostly the modulation holds through the chunk.
+    simd::IntOf<F> moved {};
+    int i = 0;
+    for (; i + lanes <= n; i += lanes)
+        moved |= simd::load<F> (pitchSemitones + i) != ratioPitchModSemitones;
+    bool holds = ! simd::anyOf (moved);
+    for (; i < n && holds; ++i)
+        holds = pitchSemitones[i] == ratioPitchModSemitones;
+
+    if (holds)
+    {
+        std::fill (pitch.ratios, pitch.ratios + n, pitchRatio);
+        if (withOctaves)
+            std::fill (pitch.octaves, pitch.octaves + n, simd::log2 (pitchRatio));
+        pitch.largest = pitchRatio;
+        return;
+    }
+
+    const auto& exp2Table = getExp2Table();
+    pitch.largest = 0.0f;
+    for (i = 0; i < n; ++i)
+    {
+        if (pitchSemitones[i] != ratioPitchModSemitones)
+        {
+            ratioPitchModSemitones = pitchSemitones[i];
+            pitchRatio = fastExp2 (pitchSemitones[i] / 12.0f, exp2Table);
+        }
+        pitch.ratios[i] = pitchRatio;
+        pitch.largest = std::max (pitch.largest, pitchRatio);
+    }
+
+    if (withOctaves)
+    {
+        for (i = 0; i + lanes <= n; i += lanes)
+            simd::store (pitch.octaves + i, simd::log2 (simd::load<F> (pitch.ratios + i)));
+        for (; i < n; ++i)
+            pitch.octaves[i] = simd::log2 (pitch.ratios[i]);
+    }
+}
+
 template <typename F, size_t count>
 VYRN_ALWAYS_INLINE void UnisonCore::advanceRuns (const Run* const (&runs)[count], int n) noexcept
 {
-    // A modulated detune lays the unison out again whenever it moves: each stretch between
-    // those moves runs at once.
-    for (int start = 0; start < n;)
+    PitchRatios pitches[count];
+    bool tracksOctaves = false, wrapsOnce = true;
+    for (auto* run : runs)
+        tracksOctaves = tracksOctaves || run->core.tracksIncrementOctaves;
+    for (size_t c = 0; c < count; ++c)
     {
-        int end = n;
-        for (auto* run : runs)
+        auto& core = runs[c]->core;
+        core.template takePitchModulation<F> (runs[c]->modulation.pitchSemitones, n, pitches[c], tracksOctaves);
+
+        // Below 0.9 cycle per sample before detune (at most 0.3 semitone) and drift (at most
+        // 10 cents), no increment reaches a whole cycle.
+        wrapsOnce = wrapsOnce && cyclesPerSample (core.frequency, core.sampleRate) * pitches[c].largest < 0.9f;
+    }
+
+    auto advanceStretches = [&] (auto withOctaves, auto wrappingOnce) __attribute__ ((always_inline))
+    {
+        // A modulated detune lays the unison out again whenever it moves within its range
+        // (held at a limit it stays put): each stretch between those moves runs at once.
+        for (int start = 0; start < n;)
         {
-            if (const float* detunes = run->modulation.detunes)
+            int end = n;
+            for (auto* run : runs)
             {
-                run->core.setDetune (detunes[start]);
-                int same = start + 1;
-                while (same < end && detunes[same] == detunes[start])
-                    ++same;
-                end = same;
+                if (const float* detunes = run->modulation.detunes)
+                {
+                    run->core.setDetune (detunes[start]);
+                    int same = start + 1;
+                    while (same < end && clampDetune (detunes[same]) == run->core.detune)
+                        ++same;
+                    end = same;
+                }
+            }
+            advanceStretch<F, decltype (withOctaves)::value, decltype (wrappingOnce)::value> (runs, start, end - start, pitches);
+            start = end;
+        }
+    };
+
+    if (tracksOctaves)
+    {
+        if (wrapsOnce)
+            advanceStretches (std::true_type(), std::true_type());
+        else
+            advanceStretches (std::true_type(), std::false_type());
+    }
+    else
+    {
+        if (wrapsOnce)
+            advanceStretches (std::false_type(), std::true_type());
+        else
+            advanceStretches (std::false_type(), std::false_type());
+    }
+}
+
+template <typename F, bool tracksOctaves, bool wrapsOnce, size_t count>
+VYRN_ALWAYS_INLINE void UnisonCore::advanceStretch (const Run* const (&runs)[count], int start, int n,
+                                                    const PitchRatios (&pitches)[count]) noexcept
+{
+    constexpr int lanes = simd::lanesOf<F>;
+    constexpr auto groups = (size_t) (maxVoices / lanes);
+
+    // Drift in cents is (sA + 0.5 sB) x 0.6666667 x drift x 10: within +-10 cents at full
+    // drift. z = u x zPerUnit, with u = sA + 0.5 sB, is that deviation as the natural
+    // logarithm of the frequency ratio; e^z is taken as a cubic in u.
+    constexpr float ln2 = 0.693147181f;
+    float zPerUnit[count], zSquaredHalf[count], zCubedSixth[count], octavesPerUnit[count];
+    int usedGroups[count], samplesToRenormalisation[count];
+    PhaseTrack* tracks[count];
+    F phases[count][groups], sinA[count][groups], cosA[count][groups], sinB[count][groups], cosB[count][groups];
+    F stepSinA[count][groups], stepCosA[count][groups], stepSinB[count][groups], stepCosB[count][groups];
+    F increments[count][groups], incrementOctaves[count][groups];
+    for (size_t c = 0; c < count; ++c)
+    {
+        const auto& core = runs[c]->core;
+        zPerUnit[c] = 0.6666667f * (core.drift * 10.0f) / 1200.0f * ln2;
+        zSquaredHalf[c] = zPerUnit[c] * zPerUnit[c] * 0.5f;
+        zCubedSixth[c] = zPerUnit[c] * zPerUnit[c] * zPerUnit[c] * (1.0f / 6.0f);
+        octavesPerUnit[c] = zPerUnit[c] * 1.44269504f;
+        usedGroups[c] = (core.numVoices + lanes - 1) / lanes;
+
+        // Locals, so that the stores into the tracks leave them in registers.
+        samplesToRenormalisation[c] = core.samplesToRenormalisation;
+        tracks[c] = &runs[c]->track;
+
+        for (size_t g = 0; g < groups; ++g)
+        {
+            const int first = (int) g * lanes;
+            phases[c][g] = simd::load<F> (core.phase + first);
+            sinA[c][g] = simd::load<F> (core.driftSinA + first);
+            cosA[c][g] = simd::load<F> (core.driftCosA + first);
+            sinB[c][g] = simd::load<F> (core.driftSinB + first);
+            cosB[c][g] = simd::load<F> (core.driftCosB + first);
+            stepSinA[c][g] = simd::load<F> (core.driftStepSinA + first);
+            stepCosA[c][g] = simd::load<F> (core.driftStepCosA + first);
+            stepSinB[c][g] = simd::load<F> (core.driftStepSinB + first);
+            stepCosB[c][g] = simd::load<F> (core.driftStepCosB + first);
+            increments[c][g] = simd::load<F> (core.increment + first);
+            if constexpr (tracksOctaves)
+                incrementOctaves[c][g] = simd::log2 (increments[c][g]);
+        }
+    }
+
+    for (int i = start; i < start + n; ++i)
+    {
+        for (size_t c = 0; c < count; ++c)
+        {
+            auto& track = *tracks[c];
+            const bool renormalises = --samplesToRenormalisation[c] == 0;
+            if (renormalises)
+                samplesToRenormalisation[c] = samplesPerRenormalisation;
+
+            for (size_t g = 0; g < groups && (int) g < usedGroups[c]; ++g)
+            {
+                // The cubic's error (below 5e-11 for |z| < 0.006) lies far inside float
+                // precision, and without a table lookup the voices run side by side.
+                const F u = sinA[c][g] + 0.5f * sinB[c][g];
+                const F driftRatio = 1.0f + u * (zPerUnit[c] + u * (zSquaredHalf[c] + u * zCubedSixth[c]));
+                const F dt = driftRatio * pitches[c].ratios[i] * increments[c][g];
+
+                // Voices beyond the sounding ones turn too, but keep their state (below).
+                rotate (sinA[c][g], cosA[c][g], stepSinA[c][g], stepCosA[c][g]);
+                rotate (sinB[c][g], cosB[c][g], stepSinB[c][g], stepCosB[c][g]);
+                if (renormalises)
+                {
+                    renormalise (sinA[c][g], cosA[c][g]);
+                    renormalise (sinB[c][g], cosB[c][g]);
+                }
+
+                const int first = (int) g * lanes;
+                if constexpr (tracksOctaves)
+                {
+                    // The cubic is e^z within float precision: z / ln 2 octaves.
+                    const F octaves = u * octavesPerUnit[c] + (pitches[c].octaves[i] + incrementOctaves[c][g]);
+                    simd::store (track.incrementOctaves[i] + first, octaves);
+                }
+                simd::store (track.phases[i] + first, phases[c][g]);
+                simd::store (track.increments[i] + first, dt);
+
+                // Below two cycles one subtraction gives the fraction, and sooner: the
+                // subtraction's sign picks.
+                const F advanced = phases[c][g] + dt;
+                if constexpr (wrapsOnce)
+                {
+                    const F wrapped = advanced - 1.0f;
+                    phases[c][g] = simd::select (simd::bitsOf (wrapped) < 0, advanced, wrapped);
+                }
+                else
+                {
+                    phases[c][g] = simd::fractionOf (advanced);
+                }
             }
         }
-        advanceStretch<F> (runs, start, end - start);
-        start = end;
+    }
+
+    for (size_t c = 0; c < count; ++c)
+    {
+        auto& core = runs[c]->core;
+        core.samplesToRenormalisation = samplesToRenormalisation[c];
+        for (size_t g = 0; g < groups; ++g)
+        {
+            const int first = (int) g * lanes;
+            const auto active = simd::laneIndices<simd::IntOf<F>> (first) < core.numVoices;
+            auto keep = [&] (float* stored, F value) __attribute__ ((always_inline))
+            {
+                simd::store (stored, simd::select (active, value, simd::load<F> (stored)));
+            };
+            keep (core.phase + first, phases[c][g]);
+            keep (core.driftSinA + first, sinA[c][g]);
+            keep (core.driftCosA + first, cosA[c][g]);
+            keep (core.driftSinB + first, sinB[c][g]);
+            keep (core.driftCosB + first, cosB[c][g]);
+        }
     }
 }
 

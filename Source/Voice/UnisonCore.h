@@ -6,6 +6,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi" // eight-lane vectors only ever pass between inlined AVX2 code
 
@@ -25,7 +27,9 @@ public:
         float phase, increment, detuneSemitones, gain, panLeft, panRight;
     };
 
-    UnisonCore();
+    // Only the wavetable oscillator's choice of mip level reads the increments in octaves:
+    // a core that does not track them leaves PhaseTrack::incrementOctaves unwritten.
+    explicit UnisonCore (bool tracksIncrementOctaves = true);
 
     // Picks new drift rates and drift phases and random start phases.
     void prepare (double newSampleRate) noexcept;
@@ -67,8 +71,9 @@ public:
     };
 
     // Where each voice stands in each sample of a chunk: its phase before the sample and
-    // its effective increment, drift and pitch modulation included, with that increment's
-    // base-2 logarithm (pieced together from those of the drift, pitch and layout ratios).
+    // its effective increment, drift and pitch modulation included, and, where the core
+    // tracks it, that increment's base-2 logarithm (pieced together from those of the
+    // drift, pitch and layout ratios).
     struct PhaseTrack
     {
         alignas (32) float phases[maxChunkSize][maxVoices];
@@ -180,125 +185,49 @@ private:
     template <size_t count>
     static void advanceRuns (const Run* const (&runs)[count], int n) noexcept;
 
-    // advanceRuns over a stretch in which the layouts hold still: the voices' phases and
-    // drift LFOs stay in registers from the first sample to the last.
-    template <typename F, size_t count>
-    static VYRN_ALWAYS_INLINE void advanceStretch (const Run* const (&runs)[count], int start, int n) noexcept
+    // The pitch modulation of a chunk as a ratio (and in octaves) for each sample.
+    struct PitchRatios
     {
-        constexpr int lanes = simd::lanesOf<F>;
-        constexpr auto groups = (size_t) (maxVoices / lanes);
+        float ratios[maxChunkSize], octaves[maxChunkSize];
+        float largest;
+    };
 
-        // The pitch ratio of each sample, through the table only when the modulation moves.
-        float pitchRatios[count][maxChunkSize], pitchOctaves[count][maxChunkSize];
-        const auto& exp2Table = getExp2Table();
-        for (size_t c = 0; c < count; ++c)
-        {
-            auto& core = runs[c]->core;
-            const float* pitchSemitones = runs[c]->modulation.pitchSemitones;
-            for (int i = start; i < start + n; ++i)
-            {
-                if (pitchSemitones[i] != core.ratioPitchModSemitones)
-                {
-                    core.ratioPitchModSemitones = pitchSemitones[i];
-                    core.pitchRatio = fastExp2 (pitchSemitones[i] / 12.0f, exp2Table);
-                    core.pitchRatioOctaves = simd::log2 (core.pitchRatio);
-                }
-                pitchRatios[c][i] = core.pitchRatio;
-                pitchOctaves[c][i] = core.pitchRatioOctaves;
-            }
-            core.pitchModSemitones = pitchSemitones[start + n - 1];
-        }
+    // The pitch ratio of each of n samples (in octaves too with withOctaves), through the
+    // table only when the modulation moves.
+    template <typename F>
+    void takePitchModulation (const float* pitchSemitones, int n, PitchRatios& pitch, bool withOctaves) noexcept;
 
-        // Drift in cents is (sA + 0.5 sB) x 0.6666667 x drift x 10: within +-10 cents at
-        // full drift. z is that deviation as the natural logarithm of the frequency ratio.
-        constexpr float ln2 = 0.693147181f;
-        float zPerUnit[count];
-        int usedGroups[count];
-        F phases[count][groups], sinA[count][groups], cosA[count][groups], sinB[count][groups], cosB[count][groups];
-        F stepSinA[count][groups], stepCosA[count][groups], stepSinB[count][groups], stepCosB[count][groups];
-        F increments[count][groups], incrementOctaves[count][groups];
-        for (size_t c = 0; c < count; ++c)
-        {
-            const auto& core = runs[c]->core;
-            zPerUnit[c] = 0.6666667f * (core.drift * 10.0f) / 1200.0f * ln2;
-            usedGroups[c] = (core.numVoices + lanes - 1) / lanes;
-            for (size_t g = 0; g < groups; ++g)
-            {
-                const int first = (int) g * lanes;
-                phases[c][g] = simd::load<F> (core.phase + first);
-                sinA[c][g] = simd::load<F> (core.driftSinA + first);
-                cosA[c][g] = simd::load<F> (core.driftCosA + first);
-                sinB[c][g] = simd::load<F> (core.driftSinB + first);
-                cosB[c][g] = simd::load<F> (core.driftCosB + first);
-                stepSinA[c][g] = simd::load<F> (core.driftStepSinA + first);
-                stepCosA[c][g] = simd::load<F> (core.driftStepCosA + first);
-                stepSinB[c][g] = simd::load<F> (core.driftStepSinB + first);
-                stepCosB[c][g] = simd::load<F> (core.driftStepCosB + first);
-                increments[c][g] = simd::load<F> (core.increment + first);
-                incrementOctaves[c][g] = simd::log2 (increments[c][g]);
-            }
-        }
+    // advanceRuns over a stretch in which the layouts hold still: the voices' phases and
+    // drift LFOs stay in registers from the first sample to the last. tracksOctaves: some
+    // core tracks its increments in octaves; wrapsOnce: no increment reaches a cycle per sample.
+    template <typename F, bool tracksOctaves, bool wrapsOnce, size_t count>
+    static void advanceStretch (const Run* const (&runs)[count], int start, int n, const PitchRatios (&pitches)[count]) noexcept;
 
-        for (int i = start; i < start + n; ++i)
-        {
-            for (size_t c = 0; c < count; ++c)
-            {
-                auto& track = runs[c]->track;
-                for (size_t g = 0; g < groups && (int) g < usedGroups[c]; ++g)
-                {
-                    // e^z for |z| < 0.006: the cubic's error (below 5e-11) lies far inside float
-                    // precision, and without a table lookup the voices run side by side.
-                    const F z = (sinA[c][g] + 0.5f * sinB[c][g]) * zPerUnit[c];
-                    const F driftRatio = 1.0f + z * (1.0f + z * (0.5f + z * (1.0f / 6.0f)));
-                    const F dt = driftRatio * pitchRatios[c][i] * increments[c][g];
-
-                    // Voices beyond the sounding ones turn too, but keep their state (below).
-                    rotate (sinA[c][g], cosA[c][g], stepSinA[c][g], stepCosA[c][g]);
-                    rotate (sinB[c][g], cosB[c][g], stepSinB[c][g], stepCosB[c][g]);
-
-                    // The cubic is e^z within float precision: z / ln 2 octaves.
-                    const F octaves = z * 1.44269504f + (pitchOctaves[c][i] + incrementOctaves[c][g]);
-
-                    const int first = (int) g * lanes;
-                    simd::store (track.phases[i] + first, phases[c][g]);
-                    simd::store (track.increments[i] + first, dt);
-                    simd::store (track.incrementOctaves[i] + first, octaves);
-                    phases[c][g] = simd::fractionOf (phases[c][g] + dt);
-                }
-            }
-        }
-
-        for (size_t c = 0; c < count; ++c)
-        {
-            auto& core = runs[c]->core;
-            for (size_t g = 0; g < groups; ++g)
-            {
-                const int first = (int) g * lanes;
-                const auto active = simd::laneIndices<simd::IntOf<F>> (first) < core.numVoices;
-                auto keep = [&] (float* stored, F value) __attribute__ ((always_inline))
-                {
-                    simd::store (stored, simd::select (active, value, simd::load<F> (stored)));
-                };
-                keep (core.phase + first, phases[c][g]);
-                keep (core.driftSinA + first, sinA[c][g]);
-                keep (core.driftCosA + first, cosA[c][g]);
-                keep (core.driftSinB + first, sinB[c][g]);
-                keep (core.driftCosB + first, cosB[c][g]);
-            }
-        }
-    }
-
-    // Turns a drift LFO's sine/cosine pair by one step. The first-order correction pulls the
-    // pair back onto the unit circle, so rounding never grows or shrinks the LFO.
+    // Turns a drift LFO's sine/cosine pair by one step.
     template <typename F>
     static VYRN_ALWAYS_INLINE void rotate (F& s, F& c, F stepSin, F stepCos) noexcept
     {
         const F nextSin = s * stepCos + c * stepSin;
         const F nextCos = c * stepCos - s * stepSin;
-        const F correction = 1.5f - 0.5f * (nextSin * nextSin + nextCos * nextCos);
-        s = nextSin * correction;
-        c = nextCos * correction;
+        s = nextSin;
+        c = nextCos;
     }
+
+    // The first-order correction that pulls a drift LFO's pair back onto the unit circle, so
+    // rounding never grows or shrinks the LFO. Every second sample is enough: in between, the
+    // pair strays from the circle by a rounding or two, and the correction's own rounding,
+    // which always leans the same way, moves the LFO's phase less.
+    template <typename F>
+    static VYRN_ALWAYS_INLINE void renormalise (F& s, F& c) noexcept
+    {
+        const F correction = 1.5f - 0.5f * (s * s + c * c);
+        s = s * correction;
+        c = c * correction;
+    }
+
+    static constexpr int samplesPerRenormalisation = 2;
+
+    static float clampDetune (float amount) noexcept { return std::clamp (amount, 0.0f, 1.0f); }
 
     void updateDetune() noexcept;
     void updateIncrements() noexcept;
@@ -307,15 +236,17 @@ private:
     void updateOutputGains() noexcept;
 
     int numVoices = 1;
+    int samplesToRenormalisation = samplesPerRenormalisation;   // counts down sample by sample, whatever the chunks
     float frequency = 440.0f;
     float detune = 0.25f;
     float blend = 0.5f;
     float spread = 0.5f;
 
+    const bool tracksIncrementOctaves;
+
     // The pitch ratio of the last pitch modulation: it changes far less often than every sample.
     float ratioPitchModSemitones = 0.0f;
     float pitchRatio = fastExp2 (0.0f);
-    float pitchRatioOctaves = simd::log2 (pitchRatio);
 
     alignas (32) float position[maxVoices] {};      // -1..1 across the unison
     alignas (32) float detuneRatio[maxVoices] {};   // 2^(detuneSemitones / 12)

@@ -261,4 +261,52 @@ TEST (ChorusEffect, BlocksSoundAsTheTapsSampleBySample)
         EXPECT_EQ (blocks.writeIndex, taps.writeIndex);
     }
 }
+
+// The AVX2 code reads eight samples of a tap at once and works out two samples' sines at a
+// time, with fused multiply-adds: it must sound as the SSE2 code does to within float
+// rounding, down to rates too low for groups of eight, and leave the taps where it does.
+TEST (ChorusEffect, BothInstructionSetsSoundAlike)
+{
+    if (! Vyrn::simd::useAvx2())
+        GTEST_SKIP() << "this processor runs SSE2 only";
+
+    struct Case { double rate; int numChannels, numVoices; float rateHz; std::vector<int> blockSizes; };
+    const Case cases[] = {
+        { 48000.0, 2, 4, 0.5f, { 512 } },
+        { 44100.0, 1, 3, 20.0f, { 1, 63, 64, 65, 1000 } },
+        { 96000.0, 2, 2, 3.0f, { 7, 256 } },
+        { 1000.0, 2, 4, 5.0f, { 33 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::AudioBuffer<float> input (c.numChannels, 12000);
+        for (int ch = 0; ch < c.numChannels; ++ch)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                input.setSample (ch, i, 0.6f * std::sin (0.05f * (float) i + (float) ch) + 0.3f * std::sin (0.21f * (float) i));
+
+        ChorusEffect states[2];
+        int run = 0;
+        const auto [sse2, avx2] = vyrn::test::renderWithBothInstructionSets ([&]
+        {
+            auto& chorus = states[run++];
+            chorus.setNumVoices (c.numVoices);
+            chorus.setSpread (0.7f);
+            chorus.setDepth (0.2f);
+            chorus.setMix (0.6f);
+            chorus.prepare (c.rate);
+            chorus.setRate (c.rateHz);
+            chorus.setDepth (0.9f);   // depth and mix glide
+            chorus.setMix (1.0f);
+            auto output = input;
+            vyrn::test::processInBlocks (chorus, output, c.blockSizes);
+            return output;
+        });
+
+        vyrn::test::expectSamplesNear (avx2, sse2, 2e-6f, std::to_string (c.rate) + " Hz");
+        EXPECT_EQ (states[1].phases, states[0].phases);
+        EXPECT_EQ (states[1].writeIndex, states[0].writeIndex);
+        EXPECT_EQ (states[1].depthSmoothed, states[0].depthSmoothed);
+    }
+}
 }

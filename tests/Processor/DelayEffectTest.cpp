@@ -266,4 +266,46 @@ TEST (DelayEffect, BlocksSoundAsTheLinesSampleBySample)
         vyrn::test::expectSamplesNear (processed, input, 1e-5f, std::to_string (c.rate) + " Hz");
     }
 }
+
+// The AVX2 code reads eight samples of each line at once and runs the feedback filters with
+// fused multiply-adds: it must sound as the SSE2 code does to within float rounding, gliding
+// times, ping-pong and the shortest delays at a low rate included.
+TEST (DelayEffect, BothInstructionSetsSoundAlike)
+{
+    if (! Vyrn::simd::useAvx2())
+        GTEST_SKIP() << "this processor runs SSE2 only";
+
+    struct Case { double rate; int numChannels; float leftMs, rightMs; bool pingPong; std::vector<int> blockSizes; };
+    const Case cases[] = {
+        { 48000.0, 2, 375.0f, 500.0f, false, { 512 } },
+        { 44100.0, 2, 1.0f, 2.0f, true, { 1, 31, 32, 33, 700 } },
+        { 8000.0, 1, 1.0f, 1.3f, false, { 3, 64 } },
+        { 96000.0, 2, 2000.0f, 20.0f, true, { 256 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::AudioBuffer<float> input (c.numChannels, 20000);
+        juce::Random random (5);
+        for (int ch = 0; ch < c.numChannels; ++ch)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                input.setSample (ch, i, i % 4000 < 500 ? random.nextFloat() * 2.0f - 1.0f : 0.0f);
+
+        const auto [sse2, avx2] = vyrn::test::renderWithBothInstructionSets ([&]
+        {
+            DelayEffect delay;
+            delay.setMix (0.7f);
+            delay.setFeedback (0.9f);
+            delay.setPingPong (c.pingPong);
+            delay.prepare (c.rate);
+            delay.setTone (0.4f);
+            delay.setTimeLeftMs (c.leftMs);   // both glide from 250 ms
+            delay.setTimeRightMs (c.rightMs);
+            auto output = input;
+            vyrn::test::processInBlocks (delay, output, c.blockSizes);
+            return output;
+        });
+        vyrn::test::expectSamplesNear (avx2, sse2, 2e-6f, std::to_string (c.rate) + " Hz");
+    }
+}
 }

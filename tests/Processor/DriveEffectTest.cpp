@@ -265,4 +265,41 @@ TEST (DriveEffect, SoundsAsTheCurveSampleBySampleThroughTheFrameworkStage)
         EXPECT_NEAR (drive.toneStateRight, toneRight, 1e-6f);
     }
 }
+
+// The AVX2 code shapes eight samples at a time, runs the oversampler and the tone filters with
+// fused multiply-adds and the tone filters a pair of steps at once: it must sound as the SSE2
+// code does to within float rounding, whatever the curve, channels and blocks.
+TEST (DriveEffect, BothInstructionSetsSoundAlike)
+{
+    if (! Vyrn::simd::useAvx2())
+        GTEST_SKIP() << "this processor runs SSE2 only";
+
+    struct Case { int type, numChannels; float amount, tone, output; int preparedSize; std::vector<int> blockSizes; };
+    const Case cases[] = {
+        { DriveEffect::soft, 2, 0.6f, 0.3f, 1.0f, 512, { 512 } },
+        { DriveEffect::hard, 1, 1.0f, -1.0f, 2.0f, 64, { 1, 63, 64, 65, 300 } },
+        { DriveEffect::tube, 2, 0.2f, 1.0f, 1.5f, 100, { 33, 100 } },
+        { DriveEffect::fold, 2, 0.9f, -0.4f, 1.0f, 7, { 7, 2 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto input = makeSine (c.numChannels, 4000, 1.2f);
+        const auto [sse2, avx2] = vyrn::test::renderWithBothInstructionSets ([&]
+        {
+            DriveEffect drive;
+            drive.setType (c.type);
+            drive.setAmount (c.amount);
+            drive.setTone (c.tone);
+            drive.setOutput (c.output);
+            drive.setMix (0.2f);
+            drive.prepare (44100.0, c.preparedSize);
+            drive.setMix (1.0f);   // the mix glides from 0.2
+            auto output = input;
+            vyrn::test::processInBlocks (drive, output, c.blockSizes);
+            return output;
+        });
+        vyrn::test::expectSamplesNear (avx2, sse2, 4e-6f, "type " + std::to_string (c.type));
+    }
+}
 }

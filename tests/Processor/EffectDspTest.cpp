@@ -7,6 +7,7 @@
 namespace
 {
 using namespace Vyrn::EffectDsp;
+namespace simd = Vyrn::simd;
 
 float lane (Lanes v, int index)
 {
@@ -144,5 +145,59 @@ TEST (EffectDsp, SmootherHoldsASettledValueAndWritesItBack)
     smooth (reference, 1.0f, 0.001f);
     Smoother smoother (settled, 1.0f, 0.001f);
     EXPECT_EQ (smoother.next(), reference);
+}
+
+// Deciding the wrap from the phase before the step gives the very phases the step itself
+// gives, at the threshold, a few floats either side of it, and anywhere else.
+TEST (EffectDsp, WrapDecidedBeforeTheStepMatchesTheStep)
+{
+    juce::Random random (9);
+    const float increments[] = { 0.0f, 1e-9f, 0.081f / 44100.0f, 0.251f * 1.07f / 4000.0f, 20.0f / 8000.0f, 0.37f, 0.999f };
+    for (const float increment : increments)
+    {
+        const float threshold = wrapThreshold (increment);
+        std::vector<float> phases { 0.0f, 0.5f, std::nextafter (1.0f, 0.0f) };
+        float below = threshold, above = threshold;
+        for (int k = 0; k < 4; ++k)
+        {
+            phases.push_back (below);
+            phases.push_back (above);
+            below = std::nextafter (below, 0.0f);
+            above = std::nextafter (above, 1.0f);
+        }
+        for (int k = 0; k < 1000; ++k)
+            phases.push_back (random.nextFloat());
+
+        for (const float phase : phases)
+        {
+            if (phase >= 1.0f)
+                continue;
+            const auto p = simd::broadcast<Lanes> (phase), step = simd::broadcast<Lanes> (increment);
+            ASSERT_EQ (advancePhase (p, step, simd::broadcast<Lanes> (threshold))[0], advancePhase (p, step)[0])
+                << "increment " << increment << ", phase " << phase;
+        }
+    }
+}
+
+template <typename F>
+void expectTransposedColumns()
+{
+    constexpr int lanes = simd::lanesOf<F>;
+    F rows[lanes];
+    for (int r = 0; r < lanes; ++r)
+        for (int c = 0; c < lanes; ++c)
+            rows[r][c] = (float) (10 * r + c);
+
+    transpose (rows);
+    for (int r = 0; r < lanes; ++r)
+        for (int c = 0; c < lanes; ++c)
+            EXPECT_EQ (rows[r][c], (float) (10 * c + r)) << lanes << " lanes, row " << r << ", column " << c;
+}
+
+// Four rows of four or eight rows of eight turn into their columns.
+TEST (EffectDsp, TransposeTurnsRowsIntoColumns)
+{
+    expectTransposedColumns<Float4>();
+    expectTransposedColumns<Float8>();
 }
 }

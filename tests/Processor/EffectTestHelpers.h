@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Voice/FastMath.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vyrn::test
@@ -39,5 +42,17 @@ inline void expectSamplesNear (const juce::AudioBuffer<float>& actual, const juc
     for (int ch = 0; ch < actual.getNumChannels(); ++ch)
         for (int i = 0; i < actual.getNumSamples(); ++i)
             ASSERT_NEAR (actual.getSample (ch, i), expected.getSample (ch, i), tolerance) << what << ", channel " << ch << ", sample " << i;
+}
+
+// What render gives with the effects' SSE2 code and with their AVX2 code, in that order; the
+// AVX2 code is allowed again afterwards. Only for processors that run AVX2.
+template <typename Render>
+auto renderWithBothInstructionSets (Render&& render)
+{
+    struct RestoreAvx2 { ~RestoreAvx2() { Vyrn::simd::allowAvx2 (true); } } restore;
+    Vyrn::simd::allowAvx2 (false);
+    auto sse2 = render();
+    Vyrn::simd::allowAvx2 (true);
+    return std::pair { std::move (sse2), render() };
 }
 }

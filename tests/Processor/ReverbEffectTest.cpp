@@ -352,4 +352,78 @@ TEST (ReverbEffect, BlocksSoundAsThePartsSampleBySample)
         }
     }
 }
+
+// At low rates a block outruns the pre-delay line (half a second long): cut into runs no
+// longer than the line, or taken whole without pre-delay, it must sound exactly as short
+// blocks do (whose chunks start where the long blocks' do, so the combs work alike).
+TEST (ReverbEffect, BlocksLongerThanThePredelayLineSoundAsShortOnes)
+{
+    struct Case { double rate; float predelayMs; };
+    const Case cases[] = { { 100.0, 0.0f }, { 100.0, 150.0f }, { 100.0, 480.0f }, { 300.0, 30.0f }, { 1000.0, 495.0f } };
+
+    for (const auto& c : cases)
+    {
+        ReverbEffect reverbs[2];
+        for (auto& reverb : reverbs)
+        {
+            reverb.setMix (0.7f);
+            reverb.setSize (0.8f);
+            reverb.prepare (c.rate);
+            reverb.setPredelayMs (c.predelayMs);
+        }
+
+        auto input = makeNoise (2, 3072);
+        auto shortBlocks = input;
+        vyrn::test::processInBlocks (reverbs[0], input, { 1024 });
+        vyrn::test::processInBlocks (reverbs[1], shortBlocks, { 32 });
+        vyrn::test::expectSamplesNear (input, shortBlocks, 0.0f, std::to_string (c.rate) + " Hz, pre-delay " + std::to_string (c.predelayMs));
+        EXPECT_EQ (reverbs[0].predelayLeft, reverbs[1].predelayLeft);
+        EXPECT_EQ (reverbs[0].predelayWriteIndex, reverbs[1].predelayWriteIndex);
+    }
+}
+
+// The AVX2 code runs the combs eight at a time and eight samples at once, with fused
+// multiply-adds: it must sound as the SSE2 code does to within float rounding (which the
+// combs' feedback carries around for a while), and leave the combs where the SSE2 code does.
+TEST (ReverbEffect, BothInstructionSetsSoundAlike)
+{
+    if (! Vyrn::simd::useAvx2())
+        GTEST_SKIP() << "this processor runs SSE2 only";
+
+    struct Case { double rate; int numChannels; float size, damping, predelayMs; std::vector<int> blockSizes; };
+    const Case cases[] = {
+        { 48000.0, 2, 0.9f, 0.3f, 0.0f, { 512 } },
+        { 44100.0, 2, 1.0f, 0.0f, 0.2f, { 1, 3, 64, 255, 256, 257, 1024 } },
+        { 96000.0, 1, 0.5f, 1.0f, 500.0f, { 333 } },
+        { 4000.0, 2, 0.2f, 0.5f, 7.0f, { 100, 7 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto input = makeNoise (c.numChannels, 20000);
+        ReverbEffect states[2];
+        int run = 0;
+        const auto [sse2, avx2] = vyrn::test::renderWithBothInstructionSets ([&]
+        {
+            auto& reverb = states[run++];
+            reverb.setMix (0.8f);
+            reverb.setWidth (0.6f);
+            reverb.setSize (c.size);
+            reverb.setDamping (c.damping);
+            reverb.prepare (c.rate);
+            reverb.setPredelayMs (c.predelayMs);
+            auto output = input;
+            vyrn::test::processInBlocks (reverb, output, c.blockSizes);
+            return output;
+        });
+
+        vyrn::test::expectSamplesNear (avx2, sse2, 1e-5f, std::to_string (c.rate) + " Hz");
+        for (size_t k = 0; k < states[0].combsLeft.size(); ++k)
+        {
+            EXPECT_EQ (states[1].combsLeft[k].writeIndex, states[0].combsLeft[k].writeIndex) << k;
+            EXPECT_EQ (states[1].combsRight[k].lfoPhase, states[0].combsRight[k].lfoPhase) << k;
+        }
+        EXPECT_EQ (states[1].predelayWriteIndex, states[0].predelayWriteIndex);
+    }
+}
 }

@@ -16,24 +16,41 @@ std::unique_ptr<FrameworkOversampling> makeFrameworkOversampler (int maximumBloc
     return oversampling;
 }
 
+// The input of one round: blocks of changing sizes up to 96 samples, noise or, every ninth
+// round, values tiny enough for the states to be snapped to zero.
+juce::AudioBuffer<float> makeRound (juce::Random& random, int round)
+{
+    const int blockSizes[] = { 96, 1, 33, 64, 2, 95, 17 };
+    const int n = blockSizes[round % 7];
+    juce::AudioBuffer<float> input (2, n);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < n; ++i)
+            input.setSample (ch, i, round % 9 == 8 ? 1e-9f : random.nextFloat() * 2.0f - 1.0f);
+    return input;
+}
+
+struct RestoreAvx2
+{
+    ~RestoreAvx2() { Vyrn::simd::allowAvx2 (true); }
+};
+
 // Both run the same blocks, up, through the same change at the doubled rate, and down; every
-// sample must come out bit for bit the same, tiny values snapped to zero included.
+// sample must come out bit for bit the same, tiny values snapped to zero included. (This is
+// the SSE2 code; the AVX2 code's fused multiply-adds round differently, tested below.)
 TEST (StereoOversampler, MatchesTheFrameworkStageExactly)
 {
+    RestoreAvx2 restore;
+    Vyrn::simd::allowAvx2 (false);
     constexpr int maximumBlockSize = 96;
     StereoOversampler ours;
     ours.prepare (maximumBlockSize);
     auto theirs = makeFrameworkOversampler (maximumBlockSize);
 
     juce::Random random (7);
-    const int blockSizes[] = { 96, 1, 33, 64, 2, 95, 17 };
     for (int round = 0; round < 40; ++round)
     {
-        const int n = blockSizes[round % 7];
-        juce::AudioBuffer<float> input (2, n);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < n; ++i)
-                input.setSample (ch, i, round % 9 == 8 ? 1e-9f : random.nextFloat() * 2.0f - 1.0f);
+        const auto input = makeRound (random, round);
+        const int n = input.getNumSamples();
         auto ourOutput = input;
         auto theirOutput = input;
 
@@ -81,5 +98,45 @@ TEST (StereoOversampler, ResetForgetsThePast)
     oversampler.processUp (silence, silence, 8);
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ (oversampler.getChannel (0)[i], 0.0f) << i;
+}
+
+// The AVX2 code runs the same filters with fused multiply-adds: through the same blocks and
+// the same change at the doubled rate it stays within float rounding of the SSE2 code.
+TEST (StereoOversampler, BothInstructionSetsAgreeWithinFloatRounding)
+{
+    if (! Vyrn::simd::useAvx2())
+        GTEST_SKIP() << "this processor runs SSE2 only";
+
+    RestoreAvx2 restore;
+    StereoOversampler sse2, avx2;
+    sse2.prepare (96);
+    avx2.prepare (96);
+
+    juce::Random random (3);
+    for (int round = 0; round < 40; ++round)
+    {
+        const auto input = makeRound (random, round);
+        const int n = input.getNumSamples();
+        auto sse2Output = input, avx2Output = input;
+
+        Vyrn::simd::allowAvx2 (false);
+        sse2.processUp (input.getReadPointer (0), input.getReadPointer (1), n);
+        Vyrn::simd::allowAvx2 (true);
+        avx2.processUp (input.getReadPointer (0), input.getReadPointer (1), n);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 2 * n; ++i)
+            {
+                ASSERT_NEAR (avx2.getChannel (ch)[i], sse2.getChannel (ch)[i], 1e-6f) << "up, round " << round << " channel " << ch << " sample " << i;
+                sse2.getChannel (ch)[i] = avx2.getChannel (ch)[i] = std::tanh (3.0f * sse2.getChannel (ch)[i]);
+            }
+
+        Vyrn::simd::allowAvx2 (false);
+        sse2.processDown (sse2Output.getWritePointer (0), sse2Output.getWritePointer (1), n);
+        Vyrn::simd::allowAvx2 (true);
+        avx2.processDown (avx2Output.getWritePointer (0), avx2Output.getWritePointer (1), n);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < n; ++i)
+                ASSERT_NEAR (avx2Output.getSample (ch, i), sse2Output.getSample (ch, i), 1e-6f) << "down, round " << round << " channel " << ch << " sample " << i;
+    }
 }
 }

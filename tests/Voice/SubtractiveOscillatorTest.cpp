@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <memory>
 #include <vector>
 
 namespace
@@ -188,5 +189,47 @@ TEST (SubtractiveOscillator, NoiseIsDrawnPerUnisonVoice)
     }
     EXPECT_NEAR (leftPower / length, gain * gain / 3.0, 0.05 * gain * gain);
     EXPECT_NEAR (product / leftPower, 0.0, 0.05) << "independent streams";
+}
+
+// A chunk rendered at once sounds as the same samples one by one, each with its own pulse
+// width, and leaves the chunk's last pulse width behind whatever the waveform.
+TEST (SubtractiveOscillator, AChunkSoundsAsItsSamplesOneByOne)
+{
+    constexpr int n = Vyrn::maxChunkSize;
+    for (int waveform = 0; waveform <= 5; ++waveform)
+    {
+        SubtractiveOscillator bySample, byChunk;
+        for (auto* osc : { &bySample, &byChunk })
+        {
+            osc->setRandomSeed (3);
+            osc->prepare (48000.0);
+            osc->setNumVoices (7);
+            osc->setDetune (0.6f);
+            osc->setFrequency (1234.0f);
+            osc->drift = 1.0f;
+            osc->waveform = waveform;
+        }
+
+        auto track = std::make_unique<Vyrn::UnisonCore::PhaseTrack>();
+        float pitches[n] {}, widths[n], left[n], right[n];
+        for (int chunk = 0; chunk < 20; ++chunk)
+        {
+            for (int i = 0; i < n; ++i)
+                widths[i] = 0.5f + 0.6f * std::sin (0.01f * (float) (chunk * n + i));   // beyond the limits a while
+
+            Vyrn::UnisonCore::advancePhases ({ byChunk, { pitches, nullptr }, *track }, n);
+            byChunk.renderValues (left, right, n, *track, widths, false);
+
+            for (int i = 0; i < n; ++i)
+            {
+                float expectedLeft, expectedRight;
+                bySample.setPulseWidth (widths[i]);
+                bySample.process (expectedLeft, expectedRight);
+                ASSERT_NEAR (left[i], expectedLeft, 1.0e-5f) << "waveform " << waveform << ", chunk " << chunk << ", sample " << i;
+                ASSERT_NEAR (right[i], expectedRight, 1.0e-5f) << "waveform " << waveform << ", chunk " << chunk << ", sample " << i;
+            }
+            ASSERT_EQ (byChunk.getPulseWidth(), bySample.getPulseWidth()) << "waveform " << waveform;
+        }
+    }
 }
 }

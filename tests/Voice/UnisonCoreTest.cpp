@@ -1,8 +1,11 @@
 #include "Voice/SubtractiveOscillator.h"
+#include "Voice/WavetableOscillator.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace
@@ -212,5 +215,106 @@ TEST (UnisonCore, ZeroSampleRateHoldsEveryPhase)
     EXPECT_EQ (osc.getUnisonVoice (3).increment, 0.0f);
     EXPECT_EQ (osc.getUnisonVoice (3).phase, before.phase);
     EXPECT_TRUE (std::isfinite (left) && std::isfinite (right));
+}
+
+// Both slots' cores of a voice, advanced through a run of samples in chunks of the given
+// sizes (repeated), with their pitch and, if asked, their detune moving every sample.
+// Returns every phase, increment and (for the wavetable core) increment in octaves.
+std::vector<float> advanceInChunks (const std::vector<int>& chunkSizes, bool detuneModulated, float hz, int samples)
+{
+    auto subtractive = std::make_unique<SubtractiveOscillator>();
+    auto wavetable = std::make_unique<Vyrn::WavetableOscillator>();
+    Vyrn::UnisonCore* cores[] { subtractive.get(), wavetable.get() };
+    for (auto* core : cores)
+    {
+        core->setRandomSeed (7);
+        core->prepare (44100.0);
+        core->setNumVoices (core == cores[0] ? 8 : 5);
+        core->setFrequency (hz);
+        core->drift = 1.0f;
+    }
+
+    auto tracks = std::make_unique<Vyrn::UnisonCore::PhaseTrack[]> (2);
+    std::vector<float> recorded;
+    float pitches[2][Vyrn::maxChunkSize], detunes[2][Vyrn::maxChunkSize];
+    for (int done = 0, chunk = 0; done < samples; ++chunk)
+    {
+        const int n = std::min (chunkSizes[(size_t) chunk % chunkSizes.size()], samples - done);
+        for (int c = 0; c < 2; ++c)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const float t = (float) (done + i) / 44100.0f;
+                pitches[c][i] = 2.0f * std::sin (3.0f * t + (float) c);
+                detunes[c][i] = 0.5f + 0.7f * std::sin (5.0f * t);   // beyond 1 a while
+            }
+        }
+
+        const Vyrn::UnisonCore::Run first { *cores[0], { pitches[0], detuneModulated ? detunes[0] : nullptr }, tracks[0] };
+        const Vyrn::UnisonCore::Run second { *cores[1], { pitches[1], detuneModulated ? detunes[1] : nullptr }, tracks[1] };
+        Vyrn::UnisonCore::advancePhases (first, second, n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            recorded.insert (recorded.end(), tracks[0].phases[i], tracks[0].phases[i] + 8);
+            recorded.insert (recorded.end(), tracks[0].increments[i], tracks[0].increments[i] + 8);
+            recorded.insert (recorded.end(), tracks[1].phases[i], tracks[1].phases[i] + 5);
+            recorded.insert (recorded.end(), tracks[1].increments[i], tracks[1].increments[i] + 5);
+            recorded.insert (recorded.end(), tracks[1].incrementOctaves[i], tracks[1].incrementOctaves[i] + 5);
+        }
+        done += n;
+    }
+    return recorded;
+}
+
+// However a block is cut into chunks, every sample comes out the same, bit for bit: the
+// drift LFOs' corrections, the pitch ratios and a moving detune follow the samples, not
+// the chunks.
+TEST (UnisonCore, ChunkingDoesNotChangeAnySample)
+{
+    for (bool detuneModulated : { false, true })
+    {
+        for (float hz : { 220.0f, 60000.0f })
+        {
+            const auto whole = advanceInChunks ({ Vyrn::maxChunkSize }, detuneModulated, hz, 20000);
+            const auto cut = advanceInChunks ({ 1, 7, 64, 2, 33, 3 }, detuneModulated, hz, 20000);
+            ASSERT_EQ (whole.size(), cut.size());
+            EXPECT_EQ (std::memcmp (whole.data(), cut.data(), whole.size() * sizeof (float)), 0)
+                << hz << " Hz, detune modulated " << detuneModulated;
+        }
+    }
+}
+
+// Each phase is the fraction of the previous phase plus its increment, exactly, both while
+// one subtraction brings it below 1 and once the increment passes a cycle per sample.
+TEST (UnisonCore, PhasesWrapToTheExactFraction)
+{
+    for (float hz : { 30.0f, 5000.0f, 39000.0f, 40000.0f, 100000.0f, 1.0e6f })
+    {
+        SubtractiveOscillator osc;
+        osc.prepare (44100.0);
+        osc.setNumVoices (8);
+        osc.setDetune (1.0f);
+        osc.setFrequency (hz);
+        osc.drift = 1.0f;
+
+        auto track = std::make_unique<Vyrn::UnisonCore::PhaseTrack>();
+        float pitches[Vyrn::maxChunkSize];
+        for (int chunk = 0; chunk < 50; ++chunk)
+        {
+            std::fill (std::begin (pitches), std::end (pitches), 0.5f * (float) (chunk % 5));
+            Vyrn::UnisonCore::advancePhases ({ osc, { pitches, nullptr }, *track }, Vyrn::maxChunkSize);
+            for (int i = 0; i < Vyrn::maxChunkSize; ++i)
+            {
+                for (int v = 0; v < 8; ++v)
+                {
+                    const float advanced = track->phases[i][v] + track->increments[i][v];
+                    const float expected = advanced - std::floor (advanced);
+                    const float next = i + 1 < Vyrn::maxChunkSize ? track->phases[i + 1][v] : osc.getUnisonVoice (v).phase;
+                    ASSERT_EQ (next, expected) << hz << " Hz, chunk " << chunk << ", sample " << i << ", voice " << v;
+                }
+            }
+        }
+    }
 }
 }
