@@ -217,7 +217,7 @@ template <typename F> VYRN_ALWAYS_INLINE float sumOfLanes (F x) noexcept
 // Four rows of four samples in each four lanes of F turned into four columns: column k holds
 // sample k of every row, each four lanes of a row going to the same four lanes of the columns.
 template <typename F>
-VYRN_ALWAYS_INLINE void transposeRows (const F (&rows)[4], F (&columns)[4]) noexcept
+VYRN_ALWAYS_INLINE void transposeWithinFours (const F (&rows)[4], F (&columns)[4]) noexcept
 {
     if constexpr (sizeof (F) == sizeof (Float8))
     {
@@ -240,6 +240,26 @@ VYRN_ALWAYS_INLINE void transposeRows (const F (&rows)[4], F (&columns)[4]) noex
         columns[1] = __builtin_shufflevector (t0, t1, 2, 3, 6, 7);
         columns[2] = __builtin_shufflevector (t2, t3, 0, 1, 4, 5);
         columns[3] = __builtin_shufflevector (t2, t3, 2, 3, 6, 7);
+    }
+}
+
+// Four-sample rows, one per lane of F, turned into four columns: column k holds every
+// row's sample k.
+template <typename F>
+VYRN_ALWAYS_INLINE void transposeRows (const Float4* rows, F (&columns)[4]) noexcept
+{
+    if constexpr (sizeof (F) == sizeof (Float8))
+    {
+        // Rows i and i + 4 side by side, then the four-by-four transpose in both halves at once.
+        auto pair = [rows] (int i) __attribute__ ((always_inline))
+        {
+            return __builtin_shufflevector (rows[i], rows[i + 4], 0, 1, 2, 3, 4, 5, 6, 7);
+        };
+        transposeWithinFours<F> ({ pair (0), pair (1), pair (2), pair (3) }, columns);
+    }
+    else
+    {
+        transposeWithinFours<F> ({ rows[0], rows[1], rows[2], rows[3] }, columns);
     }
 }
 

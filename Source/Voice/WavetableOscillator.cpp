@@ -133,7 +133,7 @@ struct VoiceReads
     // of the groups' first voices.
     std::int64_t framesKey;
 
-    // Each voice's four samples, in the order transposeRows takes them: with eight lanes
+    // Each voice's four samples, in the order transposeWithinFours takes them: with eight lanes
     // voice v beside voice v + 4.
     alignas (32) simd::Float4 samples[UnisonCore::maxVoices];
 
@@ -473,7 +473,7 @@ VYRN_ALWAYS_INLINE void WavetableOscillator::renderValuesWith (float* left, floa
         {
             const float* rows = (const float*) (reads[k].samples + first);
             F columns[4];
-            simd::transposeRows ({ simd::load<F> (rows), simd::load<F> (rows + lanes), simd::load<F> (rows + 2 * lanes),
+            simd::transposeWithinFours ({ simd::load<F> (rows), simd::load<F> (rows + lanes), simd::load<F> (rows + 2 * lanes),
                                    simd::load<F> (rows + 3 * lanes) }, columns);
             return Wavetable::catmullRom (columns[0], columns[1], columns[2], columns[3], simd::load<F> (reads[k].fractions + first));
         });
