@@ -69,15 +69,17 @@ struct Warp
     float mirror = 0.0f;
 };
 
+// The samples of a chunk are worked out a few at a time: what they need on the way stays at
+// hand beside the table's frames.
+constexpr int blockSize = 16;
+
 // Every sample's place across the frames: the frame at or before its position, the weights
 // of the four frames around it, and the fraction beyond the frame (0: on the frame itself).
 struct FrameTrack
 {
-    static constexpr int maxSamples = 16;
-
-    alignas (32) std::int32_t frames[maxSamples];
-    alignas (32) float weights[4][maxSamples];
-    alignas (32) float fractions[maxSamples];
+    alignas (32) std::int32_t frames[blockSize];
+    alignas (32) float weights[4][blockSize];
+    alignas (32) float fractions[blockSize];
 
     // From n positions as setPosition takes them, as many at a time as F holds.
     template <typename F>
@@ -114,9 +116,6 @@ struct FrameTrack
 // Where the voices read in one sample, and the four samples each reads there.
 struct VoiceReads
 {
-    // Samples are read so many at a time.
-    static constexpr int blockSize = FrameTrack::maxSamples;
-
     alignas (32) std::int32_t indices[UnisonCore::maxVoices];         // of the second of the four samples
     alignas (32) std::int32_t sharedIndices[UnisonCore::maxVoices];   // the same, kept inside the frame
     alignas (32) std::int32_t lowLevels[UnisonCore::maxVoices];
@@ -177,13 +176,13 @@ VYRN_TARGET_AVX2 VYRN_ALWAYS_INLINE __m256 pairSamplesOf (const Wavetable::Reade
 
 // Voices j and j + 4 of one sample, from one level (stored), or toward the next level from
 // what is stored.
-template <int j, bool between, bool crossfading>
+template <int j, bool between, bool toNext>
 VYRN_TARGET_AVX2 VYRN_ALWAYS_INLINE void readVoicePair (const Wavetable::Reader::LevelFrames& frames, const __m256 (&weights)[4],
                                                        VoiceReads& read) noexcept
 {
     float* const stored = (float*) (read.samples + 2 * j);
     const __m256 samples = pairSamplesOf<between> (frames, weights, read.sharedIndices[j], read.sharedIndices[j + 4]);
-    if constexpr (crossfading)
+    if constexpr (toNext)
     {
         const __m256 lowSamples = _mm256_load_ps (stored);
         const __m256 fades = _mm256_permute_ps (_mm256_load_ps (read.crossfades), j * 0x55);
@@ -365,16 +364,15 @@ VYRN_ALWAYS_INLINE void WavetableOscillator::renderValuesWith (float* left, floa
     const I lastInsideIndex = I {} + (frameSize - 3);
     Wavetable::Reader reader (*table);
 
-    // A few samples at a time: what they work out on the way stays at hand beside the frames.
-    for (int blockStart = 0; blockStart < n; blockStart += VoiceReads::blockSize)
+    for (int blockStart = 0; blockStart < n; blockStart += blockSize)
     {
-        const int blockLength = std::min (VoiceReads::blockSize, n - blockStart);
+        const int blockLength = std::min (blockSize, n - blockStart);
         FrameTrack frameTrack;
         frameTrack.track<F> (table->numFrames, positions + blockStart, blockLength);
 
         // Where each voice reads: its level pair and the crossfade between them, its sample index
         // and the fraction beyond it. The level is worked out from each voice's increment in octaves.
-        VoiceReads reads[VoiceReads::blockSize];
+        VoiceReads reads[blockSize];
         int strayBits = 0;
         forEachReadPhase (blockStart, blockStart + blockLength, [&] (int i, int g, F readPhase, I active) __attribute__ ((always_inline))
         {
