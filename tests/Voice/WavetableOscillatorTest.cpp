@@ -384,7 +384,8 @@ std::pair<float, float> warpedRead (int mode, float amount, float t, float dt, f
 }
 
 // Renders chunks through the voice's path (phases tracked first, then the waveform of the
-// whole chunk) and checks every sample against the table's own read, voice by voice.
+// whole chunk) and checks every sample against the table's own read, voice by voice, and the
+// sync phases against the law.
 void expectChunksReadWhatTheTableReads (const ChunkCase& c)
 {
     WavetableOscillator osc;
@@ -416,13 +417,25 @@ void expectChunksReadWhatTheTableReads (const ChunkCase& c)
             warps[i] = c.warpFrom + (c.warpTo - c.warpFrom) * along;
         }
 
+        // One chunk is not heard: it comes out silent, but its sync phases move on all the same.
+        const bool silent = chunk == 3;
         WavetableOscillator::PhaseTrack track;
         WavetableOscillator::advancePhases ({ osc, { pitches, nullptr }, track }, n);
         float left[Vyrn::maxChunkSize], right[Vyrn::maxChunkSize];
-        osc.renderValues (left, right, n, track, positions, warps, false);
+        osc.renderValues (left, right, n, track, positions, warps, silent);
 
         for (int i = 0; i < n; ++i)
         {
+            if (silent)
+            {
+                for (int v = 0; v < c.voices; ++v)
+                    warpedRead (c.warpMode, juce::jlimit (-1.0f, 1.0f, warps[i]), track.phases[i][v], track.increments[i][v], syncs[v]);
+                ASSERT_EQ (left[i], 0.0f) << c.label << ", sample " << i;
+                ASSERT_EQ (right[i], 0.0f) << c.label << ", sample " << i;
+                continue;
+            }
+
+
             const float warpAmount = juce::jlimit (-1.0f, 1.0f, warps[i]);
             double expectedLeft = 0.0, expectedRight = 0.0;
             for (int v = 0; v < c.voices; ++v)
