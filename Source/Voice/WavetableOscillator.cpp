@@ -174,42 +174,36 @@ VYRN_TARGET_AVX2 VYRN_ALWAYS_INLINE __m256 pairSamplesOf (const Wavetable::Reade
     }
 }
 
-// Voices j and j + 4 of one sample, from one level (stored), or toward the next level from
-// what is stored.
-template <int j, bool between, bool toNext>
-VYRN_TARGET_AVX2 VYRN_ALWAYS_INLINE void readVoicePair (const Wavetable::Reader::LevelFrames& frames, const __m256 (&weights)[4],
-                                                       VoiceReads& read) noexcept
+// Voices j and j + 4 of one sample: of the lower level alone, or crossfaded toward the next.
+template <int j, bool between, bool crossfading>
+VYRN_TARGET_AVX2 VYRN_ALWAYS_INLINE void readVoicePair (const Wavetable::Reader::LevelFrames& low, const Wavetable::Reader::LevelFrames& high,
+                                                       const __m256 (&weights)[4], VoiceReads& read) noexcept
 {
-    float* const stored = (float*) (read.samples + 2 * j);
-    const __m256 samples = pairSamplesOf<between> (frames, weights, read.sharedIndices[j], read.sharedIndices[j + 4]);
-    if constexpr (toNext)
+    const int a = read.sharedIndices[j], b = read.sharedIndices[j + 4];
+    __m256 samples = pairSamplesOf<between> (low, weights, a, b);
+    if constexpr (crossfading)
     {
-        const __m256 lowSamples = _mm256_load_ps (stored);
         const __m256 fades = _mm256_permute_ps (_mm256_load_ps (read.crossfades), j * 0x55);
-        _mm256_store_ps (stored, _mm256_fmadd_ps (_mm256_sub_ps (samples, lowSamples), fades, lowSamples));
+        samples = _mm256_fmadd_ps (_mm256_sub_ps (pairSamplesOf<between> (high, weights, a, b), samples), fades, samples);
     }
-    else
-    {
-        _mm256_store_ps (stored, samples);
-    }
+    _mm256_store_ps ((float*) (read.samples + 2 * j), samples);
 }
 
-// All eight voices of a run of samples that read one level (toNext: the next level of a pair,
-// crossfaded from what is stored), with AVX2: voices v and v + 4 side by side, which halves the
-// multiply-adds.
-template <bool between, bool toNext>
-VYRN_TARGET_AVX2 void readVoicePairs (const Wavetable::Reader::LevelFrames& levelFrames, const FrameTrack& frameTrack, VoiceReads* reads,
-                                      int runStart, int runEnd) noexcept
+// All eight voices of a run of samples that read one level pair, with AVX2: voices v and v + 4
+// side by side, which halves the multiply-adds.
+template <bool between, bool crossfading>
+VYRN_TARGET_AVX2 void readVoicePairs (const Wavetable::Reader::LevelFrames& lowFrames, const Wavetable::Reader::LevelFrames& highFrames,
+                                      const FrameTrack& frameTrack, VoiceReads* reads, int runStart, int runEnd) noexcept
 {
-    const Wavetable::Reader::LevelFrames frames = levelFrames;
+    const Wavetable::Reader::LevelFrames low = lowFrames, high = highFrames;
     for (int i = runStart; i < runEnd; ++i)
     {
         const __m256 weights[4] { _mm256_broadcast_ss (&frameTrack.weights[0][i]), _mm256_broadcast_ss (&frameTrack.weights[1][i]),
                                   _mm256_broadcast_ss (&frameTrack.weights[2][i]), _mm256_broadcast_ss (&frameTrack.weights[3][i]) };
-        readVoicePair<0, between, toNext> (frames, weights, reads[i]);
-        readVoicePair<1, between, toNext> (frames, weights, reads[i]);
-        readVoicePair<2, between, toNext> (frames, weights, reads[i]);
-        readVoicePair<3, between, toNext> (frames, weights, reads[i]);
+        readVoicePair<0, between, crossfading> (low, high, weights, reads[i]);
+        readVoicePair<1, between, crossfading> (low, high, weights, reads[i]);
+        readVoicePair<2, between, crossfading> (low, high, weights, reads[i]);
+        readVoicePair<3, between, crossfading> (low, high, weights, reads[i]);
     }
 }
 #endif
@@ -227,12 +221,9 @@ VYRN_ALWAYS_INLINE void readTogether (const Wavetable::Reader::LevelFrames& low,
    #if defined (__x86_64__)
     if constexpr (lanes == 8)
     {
-        // The levels one after the other: the frames of one level stay at hand for all the voices.
         if (count == lanes)
         {
-            readVoicePairs<between, false> (low, frameTrack, reads, runStart, runEnd);
-            if constexpr (crossfading)
-                readVoicePairs<between, true> (high, frameTrack, reads, runStart, runEnd);
+            readVoicePairs<between, crossfading> (low, high, frameTrack, reads, runStart, runEnd);
             return;
         }
     }
