@@ -201,7 +201,7 @@ VYRN_ALWAYS_INLINE void ChorusEffect::processGroup (const Chunk& chunk, int i) n
                 for (int offset = 0; offset < 4; ++offset)
                 {
                     const int sample = laneOf (index, j) - 1 + offset;
-                    laneOf (y[offset], j) = line[sample < 0 ? sample + size : (sample >= size ? sample - size : sample)];
+                    setLane (y[offset], j, line[sample < 0 ? sample + size : (sample >= size ? sample - size : sample)]);
                 }
         }
 

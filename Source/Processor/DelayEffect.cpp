@@ -100,8 +100,8 @@ VYRN_ALWAYS_INLINE G DelayEffect::readGroup (const float* line, int at, const fl
     for (int j = 0; j < lanes; ++j)
     {
         const int k = laneOf (index, j);
-        laneOf (a, j) = line[k];
-        laneOf (b, j) = line[k + 1 < bufferSize ? k + 1 : 0];
+        setLane (a, j, line[k]);
+        setLane (b, j, line[k + 1 < bufferSize ? k + 1 : 0]);
     }
     return a + (b - a) * t;
 }

@@ -43,6 +43,10 @@ inline float cutoffCoefficient (float sampleRate, float hz) noexcept
 // a sum the compiler fuses.
 template <typename V> VYRN_ALWAYS_INLINE V unfused (V value) noexcept
 {
+   #if defined (__clang__)
+    // Clang fuses only within one expression, never across a call's result.
+    return value;
+   #else
     if constexpr (std::is_arithmetic_v<V>)
     {
         return __builtin_assoc_barrier (value);
@@ -53,6 +57,7 @@ template <typename V> VYRN_ALWAYS_INLINE V unfused (V value) noexcept
         asm ("" : "+x" (value));
         return value;
     }
+   #endif
 }
 
 // One step of one-pole smoothing (or low-pass filtering) of state towards target. Unfused,
@@ -186,12 +191,20 @@ template <> struct WideTraits<Double2> { using Longs = Long2; };
 template <> struct WideTraits<Double4> { using Longs = Long4; };
 
 // Lane j of a vector, or a plain value itself: for loops written once for both.
-template <typename V> VYRN_ALWAYS_INLINE auto& laneOf (V& v, int j) noexcept
+template <typename V> VYRN_ALWAYS_INLINE auto laneOf (const V& v, int j) noexcept
 {
     if constexpr (std::is_arithmetic_v<V>)
         return v;
     else
         return v[j];
+}
+
+template <typename V, typename T> VYRN_ALWAYS_INLINE void setLane (V& v, int j, T value) noexcept
+{
+    if constexpr (std::is_arithmetic_v<V>)
+        v = value;
+    else
+        v[j] = value;
 }
 
 // Whether every lane of a mask is set; a plain comparison's result is its only lane.
