@@ -33,8 +33,8 @@ void fastExp2 (const float* x, float* results, int n) noexcept
             inTable[(i - start) / 4] = allOf ((values >= -16.0f) & (values <= 16.0f));
             const Float4 position = (min (max (values, broadcast<Float4> (-16.0f)), broadcast<Float4> (16.0f)) + 16.0f) * 127.96875f;
             const Int4 index = truncate (position);
-            storeInt (indices + i - start, index);
-            store (fractions + i - start, position - toFloat (index));
+            storeInt (indices + (i - start), index);
+            store (fractions + (i - start), position - toFloat (index));
         }
 
         float low[4 * groupsAtOnce], high[4 * groupsAtOnce];
@@ -48,8 +48,8 @@ void fastExp2 (const float* x, float* results, int n) noexcept
         {
             if (inTable[(i - start) / 4])
             {
-                const auto lows = load<Float4> (low + i - start);
-                store (results + i, lows + (load<Float4> (high + i - start) - lows) * load<Float4> (fractions + i - start));
+                const auto lows = load<Float4> (low + (i - start));
+                store (results + i, lows + (load<Float4> (high + (i - start)) - lows) * load<Float4> (fractions + (i - start)));
             }
             else
             {
