@@ -260,15 +260,7 @@ template <typename F, typename I> VYRN_ALWAYS_INLINE F readPositions (I writeInd
     return position - simd::select (position >= size, size, F {});
 }
 
-// Catmull-Rom interpolation between y1 and y2 at t (0..1), y0 and y3 their outer neighbours;
-// the terms are summed in one fixed order, so every caller gets the same bits.
-template <typename F> VYRN_ALWAYS_INLINE F catmullRom (F y0, F y1, F y2, F y3, F t) noexcept
-{
-    const F slope = 0.5f * y2 - 0.5f * y0;
-    const F curve = ((y0 - 2.5f * y1) + 2.0f * y2) - 0.5f * y3;
-    const F cubic = ((1.5f * y1 - 0.5f * y0) - 1.5f * y2) + 0.5f * y3;
-    return y1 + t * (slope + t * (curve + t * cubic));
-}
+using simd::catmullRom;
 
 // Rows turned into columns: afterwards rows[k] holds every former row's lane k.
 template <typename F> VYRN_ALWAYS_INLINE void transpose (F (&rows)[simd::lanesOf<F>]) noexcept

@@ -31,7 +31,6 @@ void ModMatrix::updateModSlots (const ParameterValues& params) noexcept
     staleDestinations |= previousDestinations & ~activeDestinations;
 
     // A row for each destination aimed at, in the order the slots first aim at them.
-    chunkSums.targeted = activeDestinations;
     chunkSums.rowOf.fill (-1);
     int rows = 0;
     for (int s = 0; s < numActiveModSlots; ++s)

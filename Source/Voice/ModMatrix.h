@@ -42,13 +42,12 @@ public:
         // Whether the sums of a destination move within the chunk; if not, every sample has
         // the same.
         bool moves (int destination) const noexcept { return (moving >> destination) & 1u; }
-        bool targets (int destination) const noexcept { return (targeted >> destination) & 1u; }
+        bool targets (int destination) const noexcept { return rowOf[(size_t) destination] >= 0; }
 
     private:
         friend class ModMatrix;
 
         std::uint32_t moving = 0;
-        std::uint32_t targeted = 0;
         // The row of each destination aimed at, -1 for the others.
         std::array<int, ModDestination::count> rowOf;
         float rows[numModSlots][maxChunkSize];

@@ -18,16 +18,6 @@ static_assert (ModDestination::osc2Pitch - ModDestination::osc1Pitch == 1
                "each slot-2 destination follows its slot-1 destination");
 }
 
-namespace
-{
-// values[i] = base + offsets[i] for the first n samples.
-void offsetEach (float* values, float base, const float* offsets, int n) noexcept
-{
-    for (int i = 0; i < n; ++i)
-        values[i] = base + offsets[i];
-}
-}
-
 OscillatorSlot::OscillatorSlot (int index) noexcept
     : slotIndex (index)
 {
@@ -116,22 +106,21 @@ void OscillatorSlot::takeModulation (const ModMatrix::ChunkSums& sums, int n) no
     auto modulation = [&] (int osc1Destination) { return sums[osc1Destination + slotIndex]; };
 
     const float* pitch = modulation (ModDestination::osc1Pitch);
-    for (int i = 0; i < n; ++i)
-        pitchSemitones[i] = 24.0f * pitch[i];
+    juce::FloatVectorOperations::multiply (pitchSemitones, pitch, 24.0f, n);
 
     // Laying the unison out again is costly: only while a slot aims at the detune.
     detuneModulated = sums.targets (ModDestination::osc1Detune + slotIndex);
     if (detuneModulated)
-        offsetEach (detunes, detune, modulation (ModDestination::osc1Detune), n);
+        juce::FloatVectorOperations::add (detunes, modulation (ModDestination::osc1Detune), detune, n);
 
     if (mode == wavetableMode)
     {
-        offsetEach (wavetablePositions, wavetablePosition, modulation (ModDestination::osc1WtPosition), n);
-        offsetEach (warpAmounts, warpAmount, modulation (ModDestination::osc1WarpAmount), n);
+        juce::FloatVectorOperations::add (wavetablePositions, modulation (ModDestination::osc1WtPosition), wavetablePosition, n);
+        juce::FloatVectorOperations::add (warpAmounts, modulation (ModDestination::osc1WarpAmount), warpAmount, n);
     }
     else
     {
-        offsetEach (pulseWidths, pulseWidth, modulation (ModDestination::osc1PulseWidth), n);
+        juce::FloatVectorOperations::add (pulseWidths, modulation (ModDestination::osc1PulseWidth), pulseWidth, n);
     }
 
     float gains[maxChunkSize];

@@ -156,17 +156,6 @@ public:
         weights[3] = (0.5f * t - 0.5f) * t * t;
     }
 
-    // The cubic through b (t = 0) and c (t = 1) with tangents (c - a) / 2 and (d - b) / 2, for
-    // one set of points (float) or several.
-    template <typename F>
-    static VYRN_ALWAYS_INLINE F catmullRom (F a, F b, F c, F d, F t) noexcept
-    {
-        const F c3 = 1.5f * (b - c) + 0.5f * (d - a);
-        const F c2 = (a - 2.5f * b) + (2.0f * c - 0.5f * d);
-        const F c1 = 0.5f * (c - a);
-        return ((c3 * t + c2) * t + c1) * t + b;
-    }
-
     // One frame of one level.
     const float* getFrame (int level, int frame) const noexcept { return frameStarts[(size_t) (level * numFrames + frame)]; }
 

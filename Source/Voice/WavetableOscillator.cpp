@@ -464,7 +464,7 @@ VYRN_ALWAYS_INLINE void WavetableOscillator::renderValuesWith (float* left, floa
             F columns[4];
             simd::transposeWithinFours ({ simd::load<F> (rows), simd::load<F> (rows + lanes), simd::load<F> (rows + 2 * lanes),
                                    simd::load<F> (rows + 3 * lanes) }, columns);
-            return Wavetable::catmullRom (columns[0], columns[1], columns[2], columns[3], simd::load<F> (reads[k].fractions + first));
+            return simd::catmullRom (columns[0], columns[1], columns[2], columns[3], simd::load<F> (reads[k].fractions + first));
         });
     }
 }
