@@ -48,7 +48,7 @@ float ChorusEffect::readCubic (const std::vector<float>& line, float delaySample
     const float y1 = line[(size_t) i];
     const float y2 = line[(size_t) (i + 1 < size ? i + 1 : i + 1 - size)];
     const float y3 = line[(size_t) (i + 2 < size ? i + 2 : i + 2 - size)];
-    return _mm_cvtss_f32 (EffectDsp::catmullRom (_mm_set1_ps (y0), _mm_set1_ps (y1), _mm_set1_ps (y2), _mm_set1_ps (y3), _mm_set1_ps (t)));
+    return EffectDsp::catmullRom (y0, y1, y2, y3, t);
 }
 
 template <typename F>
@@ -61,10 +61,11 @@ VYRN_ALWAYS_INLINE void ChorusEffect::processWith (const EffectDsp::StereoChanne
 
     // A lane per tap: even taps read the left line, odd taps the right; unused taps stand still.
     Lanes increment {}, wrapFrom {};
+    static const float stillWrapFrom = wrapThreshold (0.0f);
     for (int k = 0; k < 4; ++k)
     {
         increment[k] = k < taps ? phaseIncrement : 0.0f;
-        wrapFrom[k] = wrapThreshold (increment[k]);
+        wrapFrom[k] = k < taps ? phaseWrapFrom : stillWrapFrom;
     }
     auto phase = simd::load<Lanes> (phases.data());
 

@@ -24,6 +24,7 @@ public:
     {
         rate = juce::jlimit (0.01f, 20.0f, hz);
         phaseIncrement = sampleRate > 0.0 ? rate / (float) sampleRate : 0.0f;
+        phaseWrapFrom = EffectDsp::wrapThreshold (phaseIncrement);
     }
     void setDepth (float x) noexcept     { depth = juce::jlimit (0.0f, 1.0f, x); }
     void setNumVoices (int n) noexcept   { numVoices = juce::jlimit (2, 4, n); }
@@ -44,6 +45,7 @@ public:
     int bufferSize = 0;
     std::array<float, 4> phases {};
     float phaseIncrement = 0.0f;
+    float phaseWrapFrom = EffectDsp::wrapThreshold (0.0f); // where a step of phaseIncrement wraps
     float baseDelaySamples = 0.0f;  // 12 ms
     float depthSamples = 0.0f;      // 6 ms either side of the base delay
 

@@ -74,34 +74,27 @@ VYRN_ALWAYS_INLINE G DelayEffect::readGroup (const float* line, int at, const fl
     using namespace EffectDsp;
     constexpr int lanes = simd::lanesOf<G>;
     using I = simd::IntOf<G>;
-    I writes;
-    if constexpr (lanes == 1)
-        writes = at;
-    else
-    {
-        writes = simd::laneIndices<I> (at);
-        writes -= (writes >= bufferSize) & bufferSize;
-    }
+    I writes = simd::laneIndices<I> (at);
+    writes -= (writes >= bufferSize) & bufferSize;
 
     const G position = readPositions (writes, simd::load<G> (delays), simd::broadcast<G> ((float) bufferSize));
     const I index = simd::truncate (position);
     const G t = position - simd::toFloat (index);
 
     G a, b;
-    if constexpr (lanes > 1)
-        if (index[0] + lanes < bufferSize && simd::allOf (index == simd::laneIndices<I> (index[0])))
-        {
-            // A run of neighbouring samples, as a steady delay reads.
-            a = simd::load<G> (line + index[0]);
-            b = simd::load<G> (line + index[0] + 1);
-            return a + (b - a) * t;
-        }
+    if (index[0] + lanes < bufferSize && simd::allOf (index == simd::laneIndices<I> (index[0])))
+    {
+        // A run of neighbouring samples, as a steady delay reads.
+        a = simd::load<G> (line + index[0]);
+        b = simd::load<G> (line + index[0] + 1);
+        return a + (b - a) * t;
+    }
 
     for (int j = 0; j < lanes; ++j)
     {
-        const int k = laneOf (index, j);
-        setLane (a, j, line[k]);
-        setLane (b, j, line[k + 1 < bufferSize ? k + 1 : 0]);
+        const int k = index[j];
+        a[j] = line[k];
+        b[j] = line[k + 1 < bufferSize ? k + 1 : 0];
     }
     return a + (b - a) * t;
 }
@@ -150,8 +143,8 @@ VYRN_ALWAYS_INLINE void DelayEffect::processWith (const EffectDsp::StereoChannel
         for (; i < n; ++i)
         {
             const int at = w + i < bufferSize ? w + i : w + i - bufferSize;
-            delayedLeft[i] = readGroup<float> (left, at, timesLeft + i);
-            delayedRight[i] = readGroup<float> (right, at, timesRight + i);
+            delayedLeft[i] = EffectDsp::readLinear (left, bufferSize, at, timesLeft[i]);
+            delayedRight[i] = EffectDsp::readLinear (right, bufferSize, at, timesRight[i]);
         }
 
         if constexpr (lanes == 8)

@@ -77,7 +77,7 @@ public:
                 group.lines[lane] = comb.buffer.data();
                 group.phase[lane] = comb.lfoPhase;
                 group.increment[lane] = comb.lfoIncrement;
-                group.wrapFrom[lane] = EffectDsp::wrapThreshold (comb.lfoIncrement);
+                group.wrapFrom[lane] = comb.lfoWrapFrom;
                 group.delay[lane] = comb.delaySamples;
                 group.size[lane] = (float) comb.bufferSize;
                 group.state[lane] = comb.filterState;
@@ -395,6 +395,7 @@ void ReverbEffect::CombFilter::prepare (double sampleRate, int length, float lfo
     filterState = 0.0f;
     lfoPhase = startPhase - std::floor (startPhase);
     lfoIncrement = lfoRateHz / (float) sampleRate;
+    lfoWrapFrom = EffectDsp::wrapThreshold (lfoIncrement);
 }
 
 float ReverbEffect::CombFilter::process (float x) noexcept

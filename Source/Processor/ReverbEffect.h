@@ -31,6 +31,7 @@ public:
         float filterState = 0.0f;
         float lfoPhase = 0.0f;
         float lfoIncrement = 0.0f;
+        float lfoWrapFrom = EffectDsp::wrapThreshold (0.0f); // where a step of lfoIncrement wraps
     };
 
     // Schroeder all-pass with a fixed feedback of 0.5.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Voice/FastMath.h"
+#include "RestoreAvx2.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ inline void expectSamplesNear (const juce::AudioBuffer<float>& actual, const juc
 template <typename Render>
 auto renderWithBothInstructionSets (Render&& render)
 {
-    struct RestoreAvx2 { ~RestoreAvx2() { Vyrn::simd::allowAvx2 (true); } } restore;
+    RestoreAvx2 restore;
     Vyrn::simd::allowAvx2 (false);
     auto sse2 = render();
     Vyrn::simd::allowAvx2 (true);

@@ -1,4 +1,5 @@
 #include "Processor/StereoOversampler.h"
+#include "RestoreAvx2.h"
 
 #include <juce_dsp/juce_dsp.h>
 #include <gtest/gtest.h>
@@ -29,10 +30,7 @@ juce::AudioBuffer<float> makeRound (juce::Random& random, int round)
     return input;
 }
 
-struct RestoreAvx2
-{
-    ~RestoreAvx2() { Vyrn::simd::allowAvx2 (true); }
-};
+using vyrn::test::RestoreAvx2;
 
 // Both run the same blocks, up, through the same change at the doubled rate, and down; every
 // sample must come out bit for bit the same, tiny values snapped to zero included. (This is

@@ -1,4 +1,5 @@
 #include "BenchPatches.h"
+#include "RestoreAvx2.h"
 #include "TestHelpers.h"
 #include "Voice/FastMath.h"
 
@@ -89,7 +90,7 @@ TEST (FastMath, BothInstructionSetsRenderTheSameSound)
     if (! simd::useAvx2())
         GTEST_SKIP() << "this processor runs SSE2 only";
 
-    struct RestoreAvx2 { ~RestoreAvx2() { simd::allowAvx2 (true); } } restore;
+    vyrn::test::RestoreAvx2 restore;
 
     std::vector<vyrn::bench::Patch> patches;
     for (auto& patch : vyrn::bench::standardPatches())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Voice/FastMath.h"
+#include "RestoreAvx2.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ template <typename Unit, typename RenderChunk>
 template <typename Check>
 void forEachInstructionSet (Check&& check)
 {
-    struct RestoreAvx2 { ~RestoreAvx2() { Vyrn::simd::allowAvx2 (true); } } restore;
+    RestoreAvx2 restore;
     for (bool avx2 : { false, true })
     {
         Vyrn::simd::allowAvx2 (avx2);

@@ -1,5 +1,6 @@
 #include "FactoryWavetables.h"
 #include "SpectrumAnalysis.h"
+#include "Voice/RunSamples.h"
 #include "Voice/SubtractiveOscillator.h"
 #include "Voice/WavetableBank.h"
 #include "Voice/WavetableOscillator.h"
@@ -482,17 +483,12 @@ TEST (WavetableOscillator, ChunksReadWhatTheTableReads)
         { "other mode", &saw, 8, 250.0f, 0.5f, 9, 0.3f, 0.9f, 0.0f, 1.0f, 5.0f, 64 },
     };
 
-    struct RestoreAvx2 { ~RestoreAvx2() { Vyrn::simd::allowAvx2 (true); } } restore;
-    for (bool avx2 : { false, true })
+    vyrn::test::forEachInstructionSet ([&] (const char* instructionSet)
     {
-        Vyrn::simd::allowAvx2 (avx2);
-        if (avx2 && ! Vyrn::simd::useAvx2())
-            continue;
-
         for (const auto& c : cases)
         {
-            SCOPED_TRACE (avx2 ? "AVX2" : "SSE2");
+            SCOPED_TRACE (instructionSet);
             expectChunksReadWhatTheTableReads (c);
         }
-    }
+    });
 }
