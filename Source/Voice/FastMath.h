@@ -71,6 +71,13 @@ template <typename F> VYRN_ALWAYS_INLINE void store (float* p, F v) noexcept
     std::memcpy (p, &v, sizeof (F));
 }
 
+template <typename I> VYRN_ALWAYS_INLINE I loadInt (const std::int32_t* p) noexcept
+{
+    I v;
+    std::memcpy (&v, p, sizeof (I));
+    return v;
+}
+
 template <typename I> VYRN_ALWAYS_INLINE void storeInt (std::int32_t* p, I v) noexcept
 {
     std::memcpy (p, &v, sizeof (I));

@@ -105,6 +105,17 @@ struct FrameTrack
             trackFrom (i, positions[i]);
     }
 
+    // The end of the run of samples from start on that read the same frames with the same weights
+    // in use: the four around the position, or the one at it.
+    int endOfRun (int start, int length) const noexcept
+    {
+        const bool between = fractions[start] > 0.0f;
+        int end = start + 1;
+        while (end < length && frames[end] == frames[start] && (fractions[end] > 0.0f) == between)
+            ++end;
+        return end;
+    }
+
     // Weight k of sample i, in every lane.
     VYRN_ALWAYS_INLINE simd::Float4 weight (int k, int i) const noexcept
     {
@@ -121,16 +132,7 @@ struct VoiceReads
     alignas (32) std::int32_t lowLevels[UnisonCore::maxVoices];
     alignas (32) float crossfades[UnisonCore::maxVoices];             // toward the next level; 0 reads the lower alone
     alignas (32) float fractions[UnisonCore::maxVoices];              // beyond the second sample
-
-    // Of each group of voices (as many as a vector holds): the voices (one bit each) that do
-    // not read from the level pair of the group's first voice inside the frames, and whether
-    // those that do crossfade toward the next level.
-    int strays[UnisonCore::maxVoices / 4];
-    bool crossfading[UnisonCore::maxVoices / 4];
-
-    // Equal in samples that read the same frames: those around the position, of the level pairs
-    // of the groups' first voices.
-    std::int64_t framesKey;
+    alignas (32) std::int32_t strays[UnisonCore::maxVoices];          // set: read one by one
 
     // Each voice's four samples, in the order transposeWithinFours takes them: with eight lanes
     // voice v beside voice v + 4.
@@ -140,15 +142,28 @@ struct VoiceReads
     static constexpr int slotOf (int voice) noexcept { return lanes == 8 ? (voice & 3) * 2 + (voice >> 2) : voice; }
 };
 
-// The samples of a group's stray voices (one bit each), one by one: each from its own level
-// pair, across the cycle's end where it reads there.
-template <int lanes>
-__attribute__ ((noinline)) void readStrays (const Wavetable::Reader& reader, int strays, const std::int32_t* indices, const std::int32_t* lowLevels,
-                                            const float* crossfades, simd::Float4* samples) noexcept
+// The samples of the stray voices of the group from voice first on, one by one: each from its
+// own level pair, across the cycle's end where it reads there.
+template <typename F>
+__attribute__ ((noinline)) void readStrays (Wavetable::Reader& reader, const FrameTrack& frameTrack, VoiceReads* reads, int blockLength,
+                                            int first) noexcept
 {
-    for (int v = 0; v < lanes; ++v)
-        if ((strays >> v) & 1)
-            samples[VoiceReads::slotOf<lanes> (v)] = reader.readSamples (indices[v], lowLevels[v], crossfades[v]);
+    for (int k = 0; k < blockLength; ++k)
+    {
+        auto& read = reads[k];
+        if (int strays = simd::laneBits (simd::loadInt<simd::IntOf<F>> (read.strays + first)); strays != 0)
+        {
+            reader.setFrame (frameTrack.frames[k]);
+            reader.setFrameWeights (simd::Float4 { frameTrack.weights[0][k], frameTrack.weights[1][k], frameTrack.weights[2][k],
+                                                   frameTrack.weights[3][k] }, frameTrack.fractions[k] > 0.0f);
+            for (; strays != 0; strays &= strays - 1)
+            {
+                const int v = first + __builtin_ctz ((unsigned) strays);
+                read.samples[first + VoiceReads::slotOf<simd::lanesOf<F>> (v - first)] = reader.readSamples (read.indices[v], read.lowLevels[v],
+                                                                                                           read.crossfades[v]);
+            }
+        }
+    }
 }
 
 #if defined (__x86_64__)
@@ -363,8 +378,11 @@ VYRN_ALWAYS_INLINE void WavetableOscillator::renderValuesWith (float* left, floa
 
         // Where each voice reads: its level pair and the crossfade between them, its sample index
         // and the fraction beyond it. The level is worked out from each voice's increment in octaves.
+        // Mostly every voice of a group reads inside the frame and from the level pair its first
+        // voice reads at the block's start: one set of frames serves them all. The others (strays)
+        // are read again afterwards, one by one; until then they read inside the frame like the rest.
         VoiceReads reads[blockSize];
-        int strayBits = 0;
+        I blockLevels[groups] {}, strayLanes[groups] {}, crossfadingLanes[groups] {};
         forEachReadPhase (blockStart, blockStart + blockLength, [&] (int i, int g, F readPhase, I active) __attribute__ ((always_inline))
         {
             const int first = g * lanes;
@@ -385,41 +403,31 @@ VYRN_ALWAYS_INLINE void WavetableOscillator::renderValuesWith (float* left, floa
             simd::storeInt (read.indices + first, index);
             simd::storeInt (read.lowLevels + first, lowLevel);
 
-            // Mostly every voice reads inside the frame and from the same level pair: one set of
-            // frames serves them all. The others (strays) are read again afterwards, one by one;
-            // until then they read inside the frame like the rest.
+            if (i == blockStart)
+                blockLevels[g] = I {} + lowLevel[0];
             const I inside = (index > 0) & (index <= lastInsideIndex);
-            const I stray = ~(inside & (lowLevel == lowLevel[0])) & active;
+            const I stray = ~(inside & (lowLevel == blockLevels[g])) & active;
             simd::storeInt (read.sharedIndices + first, (index & inside) | ((I {} + 1) & ~inside));
-            read.strays[g] = simd::laneBits (stray);
-            read.crossfading[g] = simd::anyOf (crossfade & active & ~stray);
-            strayBits |= read.strays[g];
-
-            const int k = i - blockStart;
-            const auto levelKey = (std::int64_t) (lowLevel[0] * 2 + (read.crossfading[g] ? 1 : 0)) << (6 * g);
-            if (g == 0)
-                read.framesKey = ((std::int64_t) frameTrack.frames[k] * 2 + (frameTrack.fractions[k] > 0.0f ? 1 : 0)) << 12 | levelKey;
-            else
-                read.framesKey |= levelKey;
+            simd::storeInt (read.strays + first, stray);
+            strayLanes[g] |= stray;
+            crossfadingLanes[g] |= crossfade & active & ~stray;
         });
 
         // Each voice's four samples around its phase, across the frames around each sample's
         // position: of one level, or crossfaded toward the next (a crossfade of 0 leaves the lower
-        // level's samples as they are). The frames are looked up once for each run of samples
-        // that share them.
+        // level's samples as they are, so a group crossfades all through the block where any of
+        // its voices does). The frames are looked up once for each run of samples that share them.
         for (int runStart = 0, runEnd = 0; runStart < blockLength; runStart = runEnd)
         {
-            const int frame = frameTrack.frames[runStart];
+            runEnd = frameTrack.endOfRun (runStart, blockLength);
             const bool betweenFrames = frameTrack.fractions[runStart] > 0.0f;
-            for (runEnd = runStart + 1; runEnd < blockLength && reads[runEnd].framesKey == reads[runStart].framesKey; ++runEnd) {}
-
-            reader.setFrame (frame);
+            reader.setFrame (frameTrack.frames[runStart]);
             for (int g = 0; g < usedGroups; ++g)
             {
                 const int first = g * lanes;
                 const int count = std::min (lanes, voiceCount - first);
-                const bool crossfading = reads[runStart].crossfading[g];
-                const int lowLevel = reads[runStart].lowLevels[first];
+                const bool crossfading = simd::anyOf (crossfadingLanes[g]);
+                const int lowLevel = blockLevels[g][0];
                 const auto& low = reader.framesOf (lowLevel);
                 const auto& high = reader.framesOf (crossfading ? lowLevel + 1 : lowLevel);
                 if (betweenFrames)
@@ -437,19 +445,13 @@ VYRN_ALWAYS_INLINE void WavetableOscillator::renderValuesWith (float* left, floa
                         readTogether<lanes, false, false> (low, high, frameTrack, reads, runStart, runEnd, first, count);
                 }
 
-                // Then the strays, one by one.
-                for (int k = runStart; k < runEnd && strayBits != 0; ++k)
-                {
-                    if (reads[k].strays[g] != 0)
-                    {
-                        reader.setFrameWeights (Float4 { frameTrack.weights[0][k], frameTrack.weights[1][k], frameTrack.weights[2][k],
-                                                         frameTrack.weights[3][k] }, betweenFrames);
-                        readStrays<lanes> (reader, reads[k].strays[g], reads[k].indices + first, reads[k].lowLevels + first,
-                                           reads[k].crossfades + first, reads[k].samples + first);
-                    }
-                }
             }
         }
+
+        // Then the strays, one by one.
+        for (int g = 0; g < usedGroups; ++g)
+            if (simd::anyOf (strayLanes[g]))
+                readStrays<F> (reader, frameTrack, reads, blockLength, g * lanes);
 
         // Silent voices' lanes only have to come out finite.
         if (voiceCount % lanes != 0)
