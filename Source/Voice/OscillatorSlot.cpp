@@ -108,10 +108,14 @@ void OscillatorSlot::takeModulation (const ModMatrix::ChunkSums& sums, int n) no
     const float* pitch = modulation (ModDestination::osc1Pitch);
     juce::FloatVectorOperations::multiply (pitchSemitones, pitch, 24.0f, n);
 
-    // Laying the unison out again is costly: only while a slot aims at the detune.
-    detuneModulated = sums.targets (ModDestination::osc1Detune + slotIndex);
-    if (detuneModulated)
+    // Laying the unison out again is costly: sample by sample only while the modulation moves
+    // the detune, once for the chunk while it holds it.
+    const int detuneDestination = ModDestination::osc1Detune + slotIndex;
+    detuneMoves = sums.moves (detuneDestination);
+    if (detuneMoves)
         juce::FloatVectorOperations::add (detunes, modulation (ModDestination::osc1Detune), detune, n);
+    else if (sums.targets (detuneDestination))
+        activeOscillator().setDetune (modulation (ModDestination::osc1Detune)[0] + detune);
 
     if (mode == wavetableMode)
     {
@@ -161,7 +165,7 @@ bool OscillatorSlot::isRunning() const noexcept
 
 UnisonCore::Modulation OscillatorSlot::chunkModulation() const noexcept
 {
-    return { pitchSemitones, detuneModulated ? detunes : nullptr };
+    return { pitchSemitones, detuneMoves ? detunes : nullptr };
 }
 
 void OscillatorSlot::renderValues (float* left, float* right, int n, const UnisonCore::PhaseTrack& track) noexcept
