@@ -49,8 +49,8 @@ void UnisonCore::prepare (double newSampleRate) noexcept
         driftStepCosB[i] = std::cos (stepB);
         driftSinA[i] = std::sin (startA);
         driftCosA[i] = std::cos (startA);
-        driftSinB[i] = std::sin (startB);
-        driftCosB[i] = std::cos (startB);
+        driftSinB[i] = driftBRadius * std::sin (startB);
+        driftCosB[i] = driftBRadius * std::cos (startB);
     }
 
     samplesToRenormalisation = samplesPerRenormalisation;
@@ -254,8 +254,9 @@ VYRN_ALWAYS_INLINE void UnisonCore::advanceStretch (const Run* const (&runs)[cou
     constexpr auto groups = (size_t) (maxVoices / lanes);
 
     // Drift in cents is (sA + 0.5 sB) x 0.6666667 x drift x 10: within +-10 cents at full
-    // drift. z = u x zPerUnit, with u = sA + 0.5 sB, is that deviation as the natural
-    // logarithm of the frequency ratio; e^z is taken as a cubic in u.
+    // drift. z = u x zPerUnit, with u = sA + 0.5 sB (LFO B's pair already on its half-size
+    // circle), is that deviation as the natural logarithm of the frequency ratio; e^z is
+    // taken as a cubic in u.
     constexpr float ln2 = 0.693147181f;
     float zPerUnit[count], zSquaredHalf[count], zCubedSixth[count], octavesPerUnit[count];
     int usedGroups[count], samplesToRenormalisation[count];
@@ -312,7 +313,7 @@ VYRN_ALWAYS_INLINE void UnisonCore::advanceStretch (const Run* const (&runs)[cou
             {
                 // The cubic's error (below 5e-11 for |z| < 0.006) lies far inside float
                 // precision, and without a table lookup the voices run side by side.
-                const F u = sinA[c][g] + 0.5f * sinB[c][g];
+                const F u = sinA[c][g] + sinB[c][g];
                 const F driftRatio = 1.0f + u * (zPerUnit[c] + u * (zSquaredHalf[c] + u * zCubedSixth[c]));
                 const F dt = driftRatio * pitches[c].ratios[pitchHolds ? 0 : i] * increments[c][g];
 
@@ -321,8 +322,8 @@ VYRN_ALWAYS_INLINE void UnisonCore::advanceStretch (const Run* const (&runs)[cou
                 rotate (sinB[c][g], cosB[c][g], stepSinB[c][g], stepCosB[c][g]);
                 if (renormalises)
                 {
-                    renormalise (sinA[c][g], cosA[c][g]);
-                    renormalise (sinB[c][g], cosB[c][g]);
+                    renormalise (sinA[c][g], cosA[c][g], 1.0f);
+                    renormalise (sinB[c][g], cosB[c][g], driftBRadius);
                 }
 
                 const int first = (int) g * lanes;

@@ -215,14 +215,15 @@ private:
         c = nextCos;
     }
 
-    // The first-order correction that pulls a drift LFO's pair back onto the unit circle, so
+    // The first-order correction that pulls a drift LFO's pair back onto its circle, so
     // rounding never grows or shrinks the LFO. Every second sample is enough: in between, the
     // pair strays from the circle by a rounding or two, and the correction's own rounding,
-    // which always leans the same way, moves the LFO's phase less.
+    // which always leans the same way, moves the LFO's phase less. A radius that is a power
+    // of two rounds exactly as the unit circle does.
     template <typename F>
-    static VYRN_ALWAYS_INLINE void renormalise (F& s, F& c) noexcept
+    static VYRN_ALWAYS_INLINE void renormalise (F& s, F& c, float radius) noexcept
     {
-        const F correction = 1.5f - 0.5f * (s * s + c * c);
+        const F correction = 1.5f - 0.5f / (radius * radius) * (s * s + c * c);
         s = s * correction;
         c = c * correction;
     }
@@ -247,6 +248,9 @@ private:
     }
 
     static constexpr int samplesPerRenormalisation = 2;
+
+    // LFO B counts half as much as LFO A: its pair turns on a circle of that radius.
+    static constexpr float driftBRadius = 0.5f;
 
     static float clampDetune (float amount) noexcept { return std::clamp (amount, 0.0f, 1.0f); }
 
