@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#if defined (__x86_64__)
+ #include <immintrin.h>
+#endif
+
 namespace Vyrn
 {
 void buildExp2Table (Exp2Table& table) noexcept
@@ -12,10 +16,52 @@ void buildExp2Table (Exp2Table& table) noexcept
         table[i] = std::exp2 ((float) i * 32.0f / 4095.0f - 16.0f);
 }
 
+namespace
+{
+#if defined (__x86_64__)
+// Eight values at a time, the table read through gathers; unfused, the arithmetic rounds as
+// for one value. A group with a value outside the table (or NaN) takes its values one by one.
+VYRN_TARGET_AVX2_UNFUSED void fastExp2Avx2 (const float* x, float* results, int n, const Exp2Table& table) noexcept
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256 values = _mm256_loadu_ps (x + i);
+        const __m256 inTable = _mm256_and_ps (_mm256_cmp_ps (values, _mm256_set1_ps (-16.0f), _CMP_GE_OQ),
+                                              _mm256_cmp_ps (values, _mm256_set1_ps (16.0f), _CMP_LE_OQ));
+        if (_mm256_movemask_ps (inTable) != 0xff)
+        {
+            for (int k = i; k < i + 8; ++k)
+                results[k] = fastExp2 (x[k], table);
+            continue;
+        }
+
+        const __m256 position = _mm256_mul_ps (_mm256_add_ps (values, _mm256_set1_ps (16.0f)), _mm256_set1_ps (127.96875f));
+        const __m256i index = _mm256_cvttps_epi32 (position);
+        const __m256 fraction = _mm256_sub_ps (position, _mm256_cvtepi32_ps (index));
+        const __m256i next = _mm256_min_epi32 (_mm256_add_epi32 (index, _mm256_set1_epi32 (1)), _mm256_set1_epi32 (4095));
+        const __m256 low = _mm256_i32gather_ps (table.data(), index, 4);
+        const __m256 high = _mm256_i32gather_ps (table.data(), next, 4);
+        _mm256_storeu_ps (results + i, _mm256_add_ps (low, _mm256_mul_ps (_mm256_sub_ps (high, low), fraction)));
+    }
+    for (; i < n; ++i)
+        results[i] = fastExp2 (x[i], table);
+}
+#endif
+}
+
 void fastExp2 (const float* x, float* results, int n) noexcept
 {
     using namespace simd;
     const auto& table = getExp2Table();
+
+   #if defined (__x86_64__)
+    if (useAvx2())
+    {
+        fastExp2Avx2 (x, results, n, table);
+        return;
+    }
+   #endif
 
     // Groups of four: the same arithmetic as for one value, side by side but for the table
     // reads. A group with a value outside the table (or NaN) takes its values one by one.

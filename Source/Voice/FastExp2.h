@@ -42,6 +42,6 @@ inline float fastExp2 (float x) noexcept
     return fastExp2 (x, getExp2Table());
 }
 
-// fastExp2 of n values at once, their table positions worked out four at a time.
+// fastExp2 of n values at once, their table positions worked out four (with AVX2 eight) at a time.
 void fastExp2 (const float* x, float* results, int n) noexcept;
 }

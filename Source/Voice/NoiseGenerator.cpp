@@ -27,7 +27,11 @@ void NoiseGenerator::reset() noexcept
 
 void NoiseGenerator::setFilter (float amount) noexcept
 {
-    filterAmount = std::clamp (amount, 0.0f, 1.0f);
+    // The voice sets it every block: the coefficient is worked out only when it moves.
+    const float clamped = std::clamp (amount, 0.0f, 1.0f);
+    if (clamped == filterAmount)
+        return;
+    filterAmount = clamped;
     updateCoefficient();
 }
 

@@ -50,11 +50,16 @@ void OscillatorSlot::updateParameters (const ParameterValues& params, const Wave
     pulseWidth = value (ParamIndex::osc1_pulse_width) * 0.01f;
     detune = value (ParamIndex::osc1_unison_detune) * 0.01f;
 
-    // Both kinds share the unison settings, so a mode switch keeps the slot's unison.
+    mode = (int) (value (ParamIndex::osc1_mode) + 0.5f);
+
+    // Both kinds share the unison settings, so a mode switch keeps the slot's unison. The
+    // sounding one takes its detune, modulation and all, with each chunk: set here as well, a
+    // modulated detune would lay its unison out twice a block.
     for (UnisonCore* osc : { (UnisonCore*) &subtractiveOscillator, (UnisonCore*) &wavetableOscillator })
     {
         osc->setNumVoices (index (ParamIndex::osc1_unison_voices));
-        osc->setDetune (detune);
+        if (osc != &activeOscillator())
+            osc->setDetune (detune);
         osc->setBlend (value (ParamIndex::osc1_unison_blend) * 0.01f);
         osc->setSpread (value (ParamIndex::osc1_unison_spread) * 0.01f);
         osc->drift = std::clamp (value (ParamIndex::osc1_drift) * 0.01f, 0.0f, 1.0f);
@@ -77,8 +82,6 @@ void OscillatorSlot::updateParameters (const ParameterValues& params, const Wave
     pan = value (ParamIndex::osc1_pan);
     pitchOffset = 12.0f * (float) index (ParamIndex::osc1_octave) + (float) index (ParamIndex::osc1_semi)
                 + 0.01f * value (ParamIndex::osc1_fine);
-
-    mode = (int) (value (ParamIndex::osc1_mode) + 0.5f);
 }
 
 void OscillatorSlot::setFrequency (float hz) noexcept
@@ -108,10 +111,13 @@ void OscillatorSlot::takeModulation (const ModMatrix::ChunkSums& sums, int n) no
     const float* pitch = modulation (ModDestination::osc1Pitch);
     juce::FloatVectorOperations::multiply (pitchSemitones, pitch, 24.0f, n);
 
-    // Laying the unison out again is costly: only while a slot aims at the detune.
-    detuneModulated = sums.targets (ModDestination::osc1Detune + slotIndex);
-    if (detuneModulated)
+    // Laying the unison out again is costly: sample by sample only while the modulation moves
+    // the detune, once for the chunk otherwise (and not at all while it stays).
+    detuneMoves = sums.moves (ModDestination::osc1Detune + slotIndex);
+    if (detuneMoves)
         juce::FloatVectorOperations::add (detunes, modulation (ModDestination::osc1Detune), detune, n);
+    else
+        activeOscillator().setDetune (modulation (ModDestination::osc1Detune)[0] + detune);
 
     if (mode == wavetableMode)
     {
@@ -161,7 +167,7 @@ bool OscillatorSlot::isRunning() const noexcept
 
 UnisonCore::Modulation OscillatorSlot::chunkModulation() const noexcept
 {
-    return { pitchSemitones, detuneModulated ? detunes : nullptr };
+    return { pitchSemitones, detuneMoves ? detunes : nullptr };
 }
 
 void OscillatorSlot::renderValues (float* left, float* right, int n, const UnisonCore::PhaseTrack& track) noexcept

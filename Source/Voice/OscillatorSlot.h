@@ -77,8 +77,8 @@ private:
     float panLeft = 0.0f;
     float panRight = 0.0f;
 
-    // The chunk's modulation, sample by sample; detunes only while a matrix slot aims at
-    // the detune. A chunk whose level stays at 0 is not heard.
+    // The chunk's modulation, sample by sample; detunes only while the matrix moves the
+    // detune within the chunk. A chunk whose level stays at 0 is not heard.
     float pitchSemitones[maxChunkSize] {};
     float detunes[maxChunkSize] {};
     float pulseWidths[maxChunkSize] {};
@@ -86,7 +86,7 @@ private:
     float warpAmounts[maxChunkSize] {};
     float gainsLeft[maxChunkSize] {};
     float gainsRight[maxChunkSize] {};
-    bool detuneModulated = false;
+    bool detuneMoves = false;
     bool audible = false;
 };
 }

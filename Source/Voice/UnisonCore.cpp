@@ -49,8 +49,8 @@ void UnisonCore::prepare (double newSampleRate) noexcept
         driftStepCosB[i] = std::cos (stepB);
         driftSinA[i] = std::sin (startA);
         driftCosA[i] = std::cos (startA);
-        driftSinB[i] = std::sin (startB);
-        driftCosB[i] = std::cos (startB);
+        driftSinB[i] = driftBRadius * std::sin (startB);
+        driftCosB[i] = driftBRadius * std::cos (startB);
     }
 
     samplesToRenormalisation = samplesPerRenormalisation;
@@ -136,11 +136,13 @@ VYRN_ALWAYS_INLINE void UnisonCore::takePitchModulation (const float* pitchSemit
     for (; i < n && holds; ++i)
         holds = pitchSemitones[i] == ratioPitchModSemitones;
 
+    // A pitch that holds is read from the first sample only.
+    pitch.holds = holds;
     if (holds)
     {
-        std::fill (pitch.ratios, pitch.ratios + n, pitchRatio);
+        pitch.ratios[0] = pitchRatio;
         if (withOctaves)
-            std::fill (pitch.octaves, pitch.octaves + n, simd::log2 (pitchRatio));
+            pitch.octaves[0] = simd::log2 (pitchRatio);
         pitch.largest = pitchRatio;
         return;
     }
@@ -171,7 +173,7 @@ template <typename F, size_t count>
 VYRN_ALWAYS_INLINE void UnisonCore::advanceRuns (const Run* const (&runs)[count], int n) noexcept
 {
     PitchRatios pitches[count];
-    bool tracksOctaves = false, wrapsOnce = true;
+    bool tracksOctaves = false, wrapsOnce = true, pitchesHold = true;
     for (auto* run : runs)
         tracksOctaves = tracksOctaves || run->core.tracksIncrementOctaves;
     for (size_t c = 0; c < count; ++c)
@@ -182,9 +184,21 @@ VYRN_ALWAYS_INLINE void UnisonCore::advanceRuns (const Run* const (&runs)[count]
         // Below 0.9 cycle per sample before detune (at most 0.3 semitone) and drift (at most
         // 10 cents), no increment reaches a whole cycle.
         wrapsOnce = wrapsOnce && cyclesPerSample (core.frequency, core.sampleRate) * pitches[c].largest < 0.9f;
+        pitchesHold = pitchesHold && pitches[c].holds;
     }
 
-    auto advanceStretches = [&] (auto withOctaves, auto wrappingOnce) __attribute__ ((always_inline))
+    // Unless every core's pitch holds, each sample's is read.
+    for (auto& pitch : pitches)
+    {
+        if (pitch.holds && ! pitchesHold)
+        {
+            std::fill (pitch.ratios, pitch.ratios + n, pitch.ratios[0]);
+            if (tracksOctaves)
+                std::fill (pitch.octaves, pitch.octaves + n, pitch.octaves[0]);
+        }
+    }
+
+    auto advanceStretches = [&] (auto withOctaves, auto wrappingOnce, auto holding) __attribute__ ((always_inline))
     {
         // A modulated detune lays the unison out again whenever it moves within its range
         // (held at a limit it stays put): each stretch between those moves runs at once.
@@ -202,28 +216,37 @@ VYRN_ALWAYS_INLINE void UnisonCore::advanceRuns (const Run* const (&runs)[count]
                     end = same;
                 }
             }
-            advanceStretch<F, decltype (withOctaves)::value, decltype (wrappingOnce)::value> (runs, start, end - start, pitches);
+            advanceStretch<F, decltype (withOctaves)::value, decltype (wrappingOnce)::value, decltype (holding)::value> (
+                runs, start, end - start, pitches);
             start = end;
         }
+    };
+
+    auto withPitches = [&] (auto withOctaves, auto wrappingOnce) __attribute__ ((always_inline))
+    {
+        if (pitchesHold)
+            advanceStretches (withOctaves, wrappingOnce, std::true_type());
+        else
+            advanceStretches (withOctaves, wrappingOnce, std::false_type());
     };
 
     if (tracksOctaves)
     {
         if (wrapsOnce)
-            advanceStretches (std::true_type(), std::true_type());
+            withPitches (std::true_type(), std::true_type());
         else
-            advanceStretches (std::true_type(), std::false_type());
+            withPitches (std::true_type(), std::false_type());
     }
     else
     {
         if (wrapsOnce)
-            advanceStretches (std::false_type(), std::true_type());
+            withPitches (std::false_type(), std::true_type());
         else
-            advanceStretches (std::false_type(), std::false_type());
+            withPitches (std::false_type(), std::false_type());
     }
 }
 
-template <typename F, bool tracksOctaves, bool wrapsOnce, size_t count>
+template <typename F, bool tracksOctaves, bool wrapsOnce, bool pitchHolds, size_t count>
 VYRN_ALWAYS_INLINE void UnisonCore::advanceStretch (const Run* const (&runs)[count], int start, int n,
                                                     const PitchRatios (&pitches)[count]) noexcept
 {
@@ -231,8 +254,9 @@ VYRN_ALWAYS_INLINE void UnisonCore::advanceStretch (const Run* const (&runs)[cou
     constexpr auto groups = (size_t) (maxVoices / lanes);
 
     // Drift in cents is (sA + 0.5 sB) x 0.6666667 x drift x 10: within +-10 cents at full
-    // drift. z = u x zPerUnit, with u = sA + 0.5 sB, is that deviation as the natural
-    // logarithm of the frequency ratio; e^z is taken as a cubic in u.
+    // drift. z = u x zPerUnit, with u = sA + 0.5 sB (LFO B's pair already on its half-size
+    // circle), is that deviation as the natural logarithm of the frequency ratio; e^z is
+    // taken as a cubic in u.
     constexpr float ln2 = 0.693147181f;
     float zPerUnit[count], zSquaredHalf[count], zCubedSixth[count], octavesPerUnit[count];
     int usedGroups[count], samplesToRenormalisation[count];
@@ -240,6 +264,7 @@ VYRN_ALWAYS_INLINE void UnisonCore::advanceStretch (const Run* const (&runs)[cou
     F phases[count][groups], sinA[count][groups], cosA[count][groups], sinB[count][groups], cosB[count][groups];
     F stepSinA[count][groups], stepCosA[count][groups], stepSinB[count][groups], stepCosB[count][groups];
     F increments[count][groups], incrementOctaves[count][groups];
+    F heldPitchOctaves[count][groups];
     for (size_t c = 0; c < count; ++c)
     {
         const auto& core = runs[c]->core;
@@ -268,6 +293,10 @@ VYRN_ALWAYS_INLINE void UnisonCore::advanceStretch (const Run* const (&runs)[cou
             increments[c][g] = simd::load<F> (core.increment + first);
             if constexpr (tracksOctaves)
                 incrementOctaves[c][g] = simd::log2 (increments[c][g]);
+
+            // A pitch that holds through the chunk gives the same sum every sample.
+            if constexpr (pitchHolds && tracksOctaves)
+                heldPitchOctaves[c][g] = pitches[c].octaves[0] + incrementOctaves[c][g];
         }
     }
 
@@ -284,41 +313,35 @@ VYRN_ALWAYS_INLINE void UnisonCore::advanceStretch (const Run* const (&runs)[cou
             {
                 // The cubic's error (below 5e-11 for |z| < 0.006) lies far inside float
                 // precision, and without a table lookup the voices run side by side.
-                const F u = sinA[c][g] + 0.5f * sinB[c][g];
+                const F u = sinA[c][g] + sinB[c][g];
                 const F driftRatio = 1.0f + u * (zPerUnit[c] + u * (zSquaredHalf[c] + u * zCubedSixth[c]));
-                const F dt = driftRatio * pitches[c].ratios[i] * increments[c][g];
+                const F dt = driftRatio * pitches[c].ratios[pitchHolds ? 0 : i] * increments[c][g];
 
                 // Voices beyond the sounding ones turn too, but keep their state (below).
                 rotate (sinA[c][g], cosA[c][g], stepSinA[c][g], stepCosA[c][g]);
                 rotate (sinB[c][g], cosB[c][g], stepSinB[c][g], stepCosB[c][g]);
                 if (renormalises)
                 {
-                    renormalise (sinA[c][g], cosA[c][g]);
-                    renormalise (sinB[c][g], cosB[c][g]);
+                    renormalise (sinA[c][g], cosA[c][g], 1.0f);
+                    renormalise (sinB[c][g], cosB[c][g], driftBRadius);
                 }
 
                 const int first = (int) g * lanes;
                 if constexpr (tracksOctaves)
                 {
                     // The cubic is e^z within float precision: z / ln 2 octaves.
-                    const F octaves = u * octavesPerUnit[c] + (pitches[c].octaves[i] + incrementOctaves[c][g]);
+                    const F octaves = u * octavesPerUnit[c]
+                                    + (pitchHolds ? heldPitchOctaves[c][g] : pitches[c].octaves[i] + incrementOctaves[c][g]);
                     simd::store (track.incrementOctaves[i] + first, octaves);
                 }
                 simd::store (track.phases[i] + first, phases[c][g]);
                 simd::store (track.increments[i] + first, dt);
 
-                // Below two cycles one subtraction gives the fraction, and sooner: the
-                // subtraction's sign picks.
                 const F advanced = phases[c][g] + dt;
                 if constexpr (wrapsOnce)
-                {
-                    const F wrapped = advanced - 1.0f;
-                    phases[c][g] = simd::select (simd::bitsOf (wrapped) < 0, advanced, wrapped);
-                }
+                    phases[c][g] = wrapOnce (advanced);
                 else
-                {
                     phases[c][g] = simd::fractionOf (advanced);
-                }
             }
         }
     }

@@ -190,6 +190,7 @@ private:
     {
         float ratios[maxChunkSize], octaves[maxChunkSize];
         float largest;
+        bool holds;   // every sample's the same: only the first sample's are kept
     };
 
     // The pitch ratio of each of n samples (in octaves too with withOctaves), through the
@@ -199,8 +200,9 @@ private:
 
     // advanceRuns over a stretch in which the layouts hold still: the voices' phases and
     // drift LFOs stay in registers from the first sample to the last. tracksOctaves: some
-    // core tracks its increments in octaves; wrapsOnce: no increment reaches a cycle per sample.
-    template <typename F, bool tracksOctaves, bool wrapsOnce, size_t count>
+    // core tracks its increments in octaves; wrapsOnce: no increment reaches a cycle per sample;
+    // pitchHolds: every core's pitch ratio holds through the chunk.
+    template <typename F, bool tracksOctaves, bool wrapsOnce, bool pitchHolds, size_t count>
     static void advanceStretch (const Run* const (&runs)[count], int start, int n, const PitchRatios (&pitches)[count]) noexcept;
 
     // Turns a drift LFO's sine/cosine pair by one step.
@@ -213,19 +215,42 @@ private:
         c = nextCos;
     }
 
-    // The first-order correction that pulls a drift LFO's pair back onto the unit circle, so
+    // The first-order correction that pulls a drift LFO's pair back onto its circle, so
     // rounding never grows or shrinks the LFO. Every second sample is enough: in between, the
     // pair strays from the circle by a rounding or two, and the correction's own rounding,
-    // which always leans the same way, moves the LFO's phase less.
+    // which always leans the same way, moves the LFO's phase less. A radius that is a power
+    // of two rounds exactly as the unit circle does.
     template <typename F>
-    static VYRN_ALWAYS_INLINE void renormalise (F& s, F& c) noexcept
+    static VYRN_ALWAYS_INLINE void renormalise (F& s, F& c, float radius) noexcept
     {
-        const F correction = 1.5f - 0.5f * (s * s + c * c);
+        const F correction = 1.5f - 0.5f / (radius * radius) * (s * s + c * c);
         s = s * correction;
         c = c * correction;
     }
 
+    // The fraction of a phase below two cycles: one subtraction gives it, and sooner than a
+    // floor. A negative difference has its sign bit set, so as unsigned integers the smaller
+    // of the two is the fraction: with AVX2 one minimum picks instead of a blend.
+    template <typename F>
+    static VYRN_ALWAYS_INLINE F wrapOnce (F advanced) noexcept
+    {
+        const F wrapped = advanced - 1.0f;
+        if constexpr (simd::lanesOf<F> == 8)
+        {
+            using Unsigned = std::uint32_t __attribute__ ((vector_size (32)));
+            const auto a = (Unsigned) advanced, w = (Unsigned) wrapped;
+            return (F) (w < a ? w : a);
+        }
+        else
+        {
+            return simd::select (simd::bitsOf (wrapped) < 0, advanced, wrapped);
+        }
+    }
+
     static constexpr int samplesPerRenormalisation = 2;
+
+    // LFO B counts half as much as LFO A: its pair turns on a circle of that radius.
+    static constexpr float driftBRadius = 0.5f;
 
     static float clampDetune (float amount) noexcept { return std::clamp (amount, 0.0f, 1.0f); }
 

@@ -1,3 +1,4 @@
+#include "RestoreAvx2.h"
 #include "Voice/FastExp2.h"
 
 #include <gtest/gtest.h>
@@ -55,15 +56,20 @@ TEST (FastExp2, ManyAtOnceAsOneByOne)
     for (float special : { 16.0f, -16.0f, 16.5f, -17.0f, 0.0f, std::numeric_limits<float>::quiet_NaN(), 15.9999f, -15.9999f })
         x.insert (x.begin() + (std::ptrdiff_t) (x.size() / 3), special);
 
-    std::vector<float> results (x.size());
-    Vyrn::fastExp2 (x.data(), results.data(), (int) x.size());
-    for (size_t i = 0; i < x.size(); ++i)
+    const vyrn::test::RestoreAvx2 restoreAvx2;
+    for (bool avx2 : { true, false })
     {
-        const float expected = Vyrn::fastExp2 (x[i]);
-        if (std::isnan (expected))
-            EXPECT_TRUE (std::isnan (results[i])) << i;
-        else
-            EXPECT_EQ (results[i], expected) << "x = " << x[i];
+        Vyrn::simd::allowAvx2 (avx2);
+        std::vector<float> results (x.size());
+        Vyrn::fastExp2 (x.data(), results.data(), (int) x.size());
+        for (size_t i = 0; i < x.size(); ++i)
+        {
+            const float expected = Vyrn::fastExp2 (x[i]);
+            if (std::isnan (expected))
+                EXPECT_TRUE (std::isnan (results[i])) << i << (avx2 ? " with AVX2" : "");
+            else
+                EXPECT_EQ (results[i], expected) << "x = " << x[i] << (avx2 ? " with AVX2" : "");
+        }
     }
 }
 }
