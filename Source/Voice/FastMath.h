@@ -34,8 +34,10 @@
 namespace Vyrn
 {
 // The voice works in chunks of at most this many samples: the modulation of a chunk first,
-// then each source over the whole chunk.
-constexpr int maxChunkSize = 64;
+// then each source over the whole chunk. Longer chunks spread each chunk's set-up over more
+// samples; the chunk's arrays (about 80 KB of stack at this size) must still fit an audio
+// thread's stack comfortably.
+constexpr int maxChunkSize = 256;
 }
 
 namespace Vyrn::simd

@@ -24,7 +24,7 @@ void StateVariableFilter::reset() noexcept
 
 bool StateVariableFilter::setCutoffAndResonance (float newCutoff, float newResonance) noexcept
 {
-    newCutoff = std::clamp (newCutoff, 20.0f, 20000.0f);
+    newCutoff = std::clamp (newCutoff, minCutoff, maxCutoff);
     newResonance = std::clamp (newResonance, 0.0f, 1.0f);
     if (newCutoff == cutoff && newResonance == resonance)
         return false;
@@ -99,13 +99,19 @@ template <typename F>
 VYRN_ALWAYS_INLINE void StateVariableFilter::recordCoefficients (SettingsTrack& track, const float* cutoffs, const float* resonances,
                                                                   float rate, int n) noexcept
 {
-    // The same as the filter computes whenever the cut-off or resonance moves.
+    // The same as the filter computes whenever the cut-off or resonance moves, from the settings
+    // clamped as setCutoffAndResonance clamps them.
     constexpr int lanes = simd::lanesOf<F>;
+    auto clamp = [] (F x, float low, float high) __attribute__ ((always_inline))
+    {
+        return simd::select (x < low, simd::broadcast<F> (low), simd::select (high < x, simd::broadcast<F> (high), x));
+    };
     int i = 0;
     for (; i + lanes <= n; i += lanes)
     {
         F g, k, a1, a2, a3;
-        computeCoefficients (simd::load<F> (cutoffs + i), simd::load<F> (resonances + i), rate, g, k, a1, a2, a3);
+        computeCoefficients (clamp (simd::load<F> (cutoffs + i), minCutoff, maxCutoff), clamp (simd::load<F> (resonances + i), 0.0f, 1.0f),
+                             rate, g, k, a1, a2, a3);
         simd::store (track.k + i, k);
         simd::store (track.a1 + i, a1);
         simd::store (track.a2 + i, a2);
@@ -114,7 +120,8 @@ VYRN_ALWAYS_INLINE void StateVariableFilter::recordCoefficients (SettingsTrack& 
     for (; i < n; ++i)
     {
         float g;
-        computeCoefficients (cutoffs[i], resonances[i], rate, g, track.k[i], track.a1[i], track.a2[i], track.a3[i]);
+        computeCoefficients (std::clamp (cutoffs[i], minCutoff, maxCutoff), std::clamp (resonances[i], 0.0f, 1.0f), rate, g, track.k[i],
+                             track.a1[i], track.a2[i], track.a3[i]);
     }
 }
 

@@ -42,6 +42,8 @@ public:
     void prepare (double newSampleRate) noexcept;
     void reset() noexcept;
 
+    static constexpr float minCutoff = 20.0f, maxCutoff = 20000.0f;
+
     // Cut-off held within 20..20000 Hz and resonance within 0..1. Returns whether the
     // coefficients were recomputed, which happens only when either value changes.
     bool setCutoffAndResonance (float newCutoff, float newResonance) noexcept;
@@ -53,9 +55,9 @@ public:
     void copySettingsFrom (const StateVariableFilter& other) noexcept;
 
     // Keeps the settings of n samples as those of a chunk, and takes the last sample's. The
-    // cut-offs (within 20..20000 Hz) and resonances (within 0..1) give one value per sample
-    // when coefficientsMove, else only the first, which holds for the chunk; the drives
-    // (within 0..1) likewise with driveMoves.
+    // cut-offs and resonances (held within their ranges as setCutoffAndResonance holds them)
+    // give one value per sample when coefficientsMove, else only the first, which holds for
+    // the chunk; the drives (within 0..1) likewise with driveMoves.
     void recordSettings (SettingsTrack& track, const float* cutoffs, const float* resonances, bool coefficientsMove,
                          const float* drives, bool driveMoves, int n) noexcept;
 
