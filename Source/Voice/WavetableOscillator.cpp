@@ -382,7 +382,7 @@ VYRN_ALWAYS_INLINE void WavetableOscillator::renderValuesWith (float* left, floa
         // voice reads at the block's start: one set of frames serves them all. The others (strays)
         // are read again afterwards, one by one; until then they read inside the frame like the rest.
         VoiceReads reads[blockSize];
-        I blockLevels[groups] {}, strayLanes[groups] {}, crossfadingLanes[groups] {};
+        I blockLevels[(size_t) groups] {}, strayLanes[(size_t) groups] {}, crossfadingLanes[(size_t) groups] {};
         forEachReadPhase (blockStart, blockStart + blockLength, [&] (int i, int g, F readPhase, I active) __attribute__ ((always_inline))
         {
             const int first = g * lanes;
