@@ -444,7 +444,6 @@ VYRN_ALWAYS_INLINE void WavetableOscillator::renderValuesWith (float* left, floa
                     else
                         readTogether<lanes, false, false> (low, high, frameTrack, reads, runStart, runEnd, first, count);
                 }
-
             }
         }
 
