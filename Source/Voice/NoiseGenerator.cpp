@@ -10,6 +10,7 @@ namespace Vyrn
 NoiseGenerator::NoiseGenerator()
 {
     random.setSeedRandomly();
+    updateCoefficient();
 }
 
 void NoiseGenerator::prepare (double newSampleRate) noexcept

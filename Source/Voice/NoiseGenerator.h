@@ -69,6 +69,6 @@ private:
     juce::Random random;
     float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f, b3 = 0.0f, b4 = 0.0f, b5 = 0.0f, b6 = 0.0f;
     float lastOutput = 0.0f;
-    float coefficient = 0.5f;
+    float coefficient = 0.0f;   // set from filterAmount on construction
 };
 }

@@ -44,6 +44,20 @@ TEST (NoiseGenerator, FilterCoefficient)
     }
 }
 
+// Whatever was set before, and prepared or not, the coefficient is the one of the amount
+// last set.
+TEST (NoiseGenerator, CoefficientFollowsTheAmountLastSet)
+{
+    for (float amount : { 0.5f, 0.0f, 1.0f })
+    {
+        NoiseGenerator fresh, moved;
+        moved.setFilter (amount == 0.5f ? 0.3f : 0.5f);
+        fresh.setFilter (amount);
+        moved.setFilter (amount);
+        EXPECT_EQ (fresh.getCoefficient(), moved.getCoefficient()) << amount;
+    }
+}
+
 TEST (NoiseGenerator, FilteredNoiseIsAOnePoleLowPass)
 {
     NoiseGenerator noise;

@@ -218,9 +218,12 @@ TEST (UnisonCore, ZeroSampleRateHoldsEveryPhase)
 }
 
 // Both slots' cores of a voice, advanced through a run of samples in chunks of the given
-// sizes (repeated), with their pitch and, if asked, their detune moving every sample.
+// sizes (repeated), with their pitch and, if asked, their detune moving every sample; with
+// secondPitchInSteps the wavetable core's pitch holds for stretches and jumps between them,
+// so that some chunks hold its pitch while the other core's moves.
 // Returns every phase, increment and (for the wavetable core) increment in octaves.
-std::vector<float> advanceInChunks (const std::vector<int>& chunkSizes, bool detuneModulated, float hz, int samples)
+std::vector<float> advanceInChunks (const std::vector<int>& chunkSizes, bool detuneModulated, float hz, int samples,
+                                    bool secondPitchInSteps = false)
 {
     auto subtractive = std::make_unique<SubtractiveOscillator>();
     auto wavetable = std::make_unique<Vyrn::WavetableOscillator>();
@@ -245,7 +248,7 @@ std::vector<float> advanceInChunks (const std::vector<int>& chunkSizes, bool det
             for (int i = 0; i < n; ++i)
             {
                 const float t = (float) (done + i) / 44100.0f;
-                pitches[c][i] = 2.0f * std::sin (3.0f * t + (float) c);
+                pitches[c][i] = c == 1 && secondPitchInSteps ? std::floor (40.0f * t) * 0.25f : 2.0f * std::sin (3.0f * t + (float) c);
                 detunes[c][i] = 0.5f + 0.7f * std::sin (5.0f * t);   // beyond 1 a while
             }
         }
@@ -276,11 +279,14 @@ TEST (UnisonCore, ChunkingDoesNotChangeAnySample)
     {
         for (float hz : { 220.0f, 60000.0f })
         {
-            const auto whole = advanceInChunks ({ Vyrn::maxChunkSize }, detuneModulated, hz, 20000);
-            const auto cut = advanceInChunks ({ 1, 7, 64, 2, 33, 3 }, detuneModulated, hz, 20000);
-            ASSERT_EQ (whole.size(), cut.size());
-            EXPECT_EQ (std::memcmp (whole.data(), cut.data(), whole.size() * sizeof (float)), 0)
-                << hz << " Hz, detune modulated " << detuneModulated;
+            for (bool secondPitchInSteps : { false, true })
+            {
+                const auto whole = advanceInChunks ({ Vyrn::maxChunkSize }, detuneModulated, hz, 20000, secondPitchInSteps);
+                const auto cut = advanceInChunks ({ 1, 7, 64, 2, 33, 3 }, detuneModulated, hz, 20000, secondPitchInSteps);
+                ASSERT_EQ (whole.size(), cut.size());
+                EXPECT_EQ (std::memcmp (whole.data(), cut.data(), whole.size() * sizeof (float)), 0)
+                    << hz << " Hz, detune modulated " << detuneModulated << ", second pitch in steps " << secondPitchInSteps;
+            }
         }
     }
 }

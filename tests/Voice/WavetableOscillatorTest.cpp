@@ -481,6 +481,8 @@ TEST (WavetableOscillator, ChunksReadWhatTheTableReads)
         { "sync", &shortNoise, 6, 800.0f, 0.5f, 2, -0.2f, 1.0f, 0.1f, 0.9f, 5.0f, 64 },
         { "mirror", &saw, 4, 1500.0f, 0.5f, 3, 0.0f, 1.0f, 1.0f, 0.0f, 5.0f, 33 },
         { "other mode", &saw, 8, 250.0f, 0.5f, 9, 0.3f, 0.9f, 0.0f, 1.0f, 5.0f, 64 },
+        { "whole chunks", &saw, 8, 375.0f, 1.0f, 1, -0.5f, 0.5f, 0.0f, 1.0f, 12.0f, Vyrn::maxChunkSize },
+        { "long odd chunks", &shortNoise, 7, 1200.0f, 0.8f, 2, 0.0f, 1.0f, 1.0f, 0.0f, 12.0f, Vyrn::maxChunkSize - 1 },
     };
 
     vyrn::test::forEachInstructionSet ([&] (const char* instructionSet)
