@@ -42,7 +42,6 @@ public:
         // Whether the sums of a destination move within the chunk; if not, every sample has
         // the same.
         bool moves (int destination) const noexcept { return (moving >> destination) & 1u; }
-        bool targets (int destination) const noexcept { return rowOf[(size_t) destination] >= 0; }
 
     private:
         friend class ModMatrix;

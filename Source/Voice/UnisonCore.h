@@ -63,7 +63,7 @@ public:
     float pitchModSemitones = 0.0f;     // written by the voice every sample
 
     // The modulation of each sample of a chunk: the pitch in semitones and, while the
-    // detune is modulated (otherwise null), the detune.
+    // detune moves within the chunk (otherwise null), the detune.
     struct Modulation
     {
         const float* pitchSemitones;

@@ -414,7 +414,7 @@ void VyrnVoice::takeFilterModulation (const ModMatrix::ChunkSums& sums, StateVar
 
     fastExp2 (cutoffs, cutoffs, coefficientSamples);
     for (int i = 0; i < coefficientSamples; ++i)
-        cutoffs[i] = std::clamp (filterCutoff * cutoffs[i], 20.0f, 20000.0f);
+        cutoffs[i] = std::clamp (filterCutoff * cutoffs[i], StateVariableFilter::minCutoff, StateVariableFilter::maxCutoff);
 
     const float* resonanceModulation = sums[ModDestination::filterResonance];
     for (int i = 0; i < coefficientSamples; ++i)

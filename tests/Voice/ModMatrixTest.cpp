@@ -162,10 +162,7 @@ TEST (ModMatrix, ChunkSumsAreThoseOfEachSample)
                 ASSERT_EQ (sums[d][i], bySample.get (d)) << "destination " << d << ", sample " << i << " of " << n;
         }
         for (int d = 0; d < ModDestination::count; ++d)
-        {
             EXPECT_EQ (chunked.get (d), bySample.get (d)) << "the last sample's sums stay: destination " << d;
-            EXPECT_EQ (sums.targets (d), chunked.targets (d)) << d;
-        }
 
         for (int d : { ModDestination::filterCutoff, ModDestination::osc1Pan, ModDestination::lfo1Rate })
             EXPECT_TRUE (sums.moves (d)) << d;
