@@ -8,6 +8,8 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -99,6 +101,7 @@ TEST_P (GoldenRender, MatchesTheRecordedRender)
                 worst = d;
                 worstAt = i;
             }
+    std::cout << "[ FIGURE   ] " << patch.name << ": largest difference from the golden render " << worst << std::endl;
     EXPECT_LE (worst, allowed) << patch.name << ": largest difference at sample " << worstAt;
 }
 
