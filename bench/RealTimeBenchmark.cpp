@@ -2,6 +2,7 @@
 //   <patch>_b<block>_<figure> <value>
 // rtf_min / rtf_median: audio seconds per thread-CPU second over 5 runs of 10 s (1 s warm-up);
 // block_worst / block_p99: block CPU time as a fraction of the block's real-time budget.
+// rtf_block_floor: the real-time factor of every block at the least time it took in any run.
 //
 // Every run starts a fresh processor with the same seeds and notes, so every run does the
 // same work, block for block. A block's load is the least it took in any run: on a shared
@@ -147,6 +148,14 @@ int main (int argc, char* argv[])
             print (key + "rtf_median", percentile (figures.rtf, 0.5));
             print (key + "block_worst", *std::max_element (figures.blockLoads.begin(), figures.blockLoads.end()));
             print (key + "block_p99", percentile (figures.blockLoads, 0.99));
+
+            // The same render at each block's least cost over the runs: what the synth itself
+            // spends, with the host's interruptions (which land on different blocks from run to
+            // run) filtered out. Steadier than the medians for comparing two builds here.
+            double leastSeconds = 0.0;
+            for (double load : figures.blockLoads)
+                leastSeconds += load;
+            print (key + "rtf_block_floor", (double) figures.blockLoads.size() / leastSeconds);
         }
     }
 
