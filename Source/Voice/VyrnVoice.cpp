@@ -412,13 +412,14 @@ void VyrnVoice::takeFilterModulation (const ModMatrix::ChunkSums& sums, StateVar
     for (int i = 0; i < coefficientSamples; ++i)
         cutoffs[i] = 6.0f * cutoffModulation[i] + 6.0f * filterEnvelopeLevels[i] * filterEnvAmount;
 
+    // The filter holds cut-offs and resonances within their ranges itself.
     fastExp2 (cutoffs, cutoffs, coefficientSamples);
     for (int i = 0; i < coefficientSamples; ++i)
-        cutoffs[i] = std::clamp (filterCutoff * cutoffs[i], StateVariableFilter::minCutoff, StateVariableFilter::maxCutoff);
+        cutoffs[i] *= filterCutoff;
 
     const float* resonanceModulation = sums[ModDestination::filterResonance];
     for (int i = 0; i < coefficientSamples; ++i)
-        resonances[i] = std::clamp (filterResonance + resonanceModulation[i], 0.0f, 1.0f);
+        resonances[i] = filterResonance + resonanceModulation[i];
 
     const float* driveModulation = sums[ModDestination::filterDrive];
     for (int i = 0; i < (driveMoves ? n : 1); ++i)
