@@ -63,8 +63,7 @@ void Lfo::noteOn() noexcept
 
 bool Lfo::renderChunk (float* samples, int n) noexcept
 {
-    // The random shapes take new values as the phase wraps: sample by sample.
-    if (amount != 0.0f && (shape == sampleAndHold || shape == randomRamp))
+    if (followsRandomValues())
     {
         for (int i = 0; i < n; ++i)
             samples[i] = getNextSample();
@@ -80,7 +79,30 @@ bool Lfo::renderChunk (float* samples, int n) noexcept
         advance (p);
     }
     phase = p;
+    return shapeChunk (phases, samples, n);
+}
 
+std::array<bool, 2> Lfo::renderChunks (Lfo& first, float* firstSamples, Lfo& second, float* secondSamples, int n) noexcept
+{
+    if (first.followsRandomValues() || second.followsRandomValues())
+        return { first.renderChunk (firstSamples, n), second.renderChunk (secondSamples, n) };
+
+    float firstPhases[maxChunkSize], secondPhases[maxChunkSize];
+    double p = first.phase, q = second.phase;
+    for (int i = 0; i < n; ++i)
+    {
+        firstPhases[i] = (float) p;
+        secondPhases[i] = (float) q;
+        first.advance (p);
+        second.advance (q);
+    }
+    first.phase = p;
+    second.phase = q;
+    return { first.shapeChunk (firstPhases, firstSamples, n), second.shapeChunk (secondPhases, secondSamples, n) };
+}
+
+bool Lfo::shapeChunk (const float* phases, float* samples, int n) noexcept
+{
     // At amount 0 the phase and the fade-in move on in silence.
     if (amount == 0.0f)
         std::fill (samples, samples + n, 0.0f);

@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #pragma GCC diagnostic push
@@ -67,6 +68,10 @@ public:
     // it stays 0.
     bool renderChunk (float* samples, int n) noexcept;
 
+    // renderChunk of two LFOs at once, their phases moved on side by side: each phase waits
+    // on the sample before, so two chains run in the time of one. Returns whether each moved.
+    static std::array<bool, 2> renderChunks (Lfo& first, float* firstSamples, Lfo& second, float* secondSamples, int n) noexcept;
+
     int shape = sine;
     float amount = 0.0f;
     bool retrigger = false;
@@ -100,6 +105,11 @@ private:
     }
 
     void advance() noexcept { advance (phase); }
+
+    // The shapes that take new values as the phase wraps run sample by sample.
+    bool followsRandomValues() const noexcept { return amount != 0.0f && (shape == sampleAndHold || shape == randomRamp); }
+    // The output of a chunk from the phase of each sample.
+    bool shapeChunk (const float* phases, float* samples, int n) noexcept;
 
     // n samples of the shape at the given phases, times the amount, lanesOf<F> at a time.
     template <typename F>

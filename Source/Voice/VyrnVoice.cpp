@@ -366,21 +366,25 @@ void VyrnVoice::renderModSources (int n) noexcept
         lfoFollows[l] = state.amountMod != 0.0f || state.rateMod != 0.0f || modMatrix.targets (ModDestination::lfo1Amount + (int) l)
                      || modMatrix.targets (ModDestination::lfo1Rate + (int) l);
         if (lfoFollows[l])
-        {
             setMoving (ModSource::lfo1 + (int) l, true);
-        }
         else
-        {
             updateLfoModulation (l);
-            setMoving (ModSource::lfo1 + (int) l, lfos[l].renderChunk (lfoLevels[l], n));
-        }
     }
+
+    if (! (lfoFollows[0] || lfoFollows[1]))
+    {
+        const auto moved = Lfo::renderChunks (lfos[0], lfoLevels[0], lfos[1], lfoLevels[1], n);
+        setMoving (ModSource::lfo1, moved[0]);
+        setMoving (ModSource::lfo2, moved[1]);
+        return;
+    }
+
+    for (size_t l = 0; l < lfos.size(); ++l)
+        if (! lfoFollows[l])
+            setMoving (ModSource::lfo1 + (int) l, lfos[l].renderChunk (lfoLevels[l], n));
 
     // The LFO amount and rate destinations act one sample late: an LFO that takes them runs
     // sample by sample, each sample's sums formed before the next.
-    if (! (lfoFollows[0] || lfoFollows[1]))
-        return;
-
     for (int i = 0; i < n; ++i)
     {
         for (size_t l = 0; l < lfos.size(); ++l)

@@ -230,6 +230,63 @@ TEST (LfoChunks, MatchSampleBySampleForEveryShape)
     });
 }
 
+// Two LFOs rendered together give what each gives alone, sample for sample, and say the same
+// about moving: shapes that follow the phase, beside each other and beside a random shape, with
+// different rates, fades and amounts (one of them 0).
+TEST (LfoChunks, RenderedTogetherMatchRenderedAlone)
+{
+    struct Setting { int shape; float hz; float amount; float fadeSeconds; };
+    const std::pair<Setting, Setting> pairs[] = {
+        { { Lfo::sine, 3.0f, 0.8f, 0.0f }, { Lfo::triangle, 200.0f, 0.5f, 0.01f } },
+        { { Lfo::sawUp, 0.05f, 1.0f, 0.03f }, { Lfo::square, 17.0f, 0.0f, 0.0f } },
+        { { Lfo::sampleAndHold, 120.0f, 0.7f, 0.0f }, { Lfo::sine, 9.0f, 1.0f, 0.0f } },
+        { { Lfo::sawDown, 45.0f, 0.3f, 0.0f }, { Lfo::randomRamp, 60.0f, 0.9f, 0.02f } },
+    };
+
+    auto make = [] (const Setting& setting, juce::int64 seed)
+    {
+        Lfo lfo;
+        lfo.prepare (8000.0);
+        lfo.setRandomSeed (seed);
+        lfo.shape = setting.shape;
+        lfo.amount = setting.amount;
+        lfo.setRate (setting.hz);
+        lfo.setFadeInSeconds (setting.fadeSeconds);
+        lfo.noteOn();
+        return lfo;
+    };
+
+    vyrn::test::forEachInstructionSet ([&] (const char* instructionSet)
+    {
+        for (const auto& [firstSetting, secondSetting] : pairs)
+        {
+            Lfo firstAlone = make (firstSetting, 5), secondAlone = make (secondSetting, 6);
+            Lfo firstTogether = firstAlone, secondTogether = secondAlone;
+            for (int chunkSize : { 1, 7, Vyrn::maxChunkSize, 100 })
+            {
+                float firstExpected[Vyrn::maxChunkSize], secondExpected[Vyrn::maxChunkSize];
+                float firstActual[Vyrn::maxChunkSize], secondActual[Vyrn::maxChunkSize];
+                const bool firstMoved = firstAlone.renderChunk (firstExpected, chunkSize);
+                const bool secondMoved = secondAlone.renderChunk (secondExpected, chunkSize);
+                const auto moved = Lfo::renderChunks (firstTogether, firstActual, secondTogether, secondActual, chunkSize);
+
+                const auto context = ::testing::Message() << instructionSet << ": shapes " << firstSetting.shape << " and "
+                                                          << secondSetting.shape << ", chunk of " << chunkSize;
+                EXPECT_EQ (moved[0], firstMoved) << context;
+                EXPECT_EQ (moved[1], secondMoved) << context;
+                for (int i = 0; i < chunkSize; ++i)
+                {
+                    ASSERT_EQ (firstActual[i], firstExpected[i]) << context << ", sample " << i;
+                    ASSERT_EQ (secondActual[i], secondExpected[i]) << context << ", sample " << i;
+                }
+            }
+            // And both carry on from the same phases.
+            EXPECT_EQ (firstTogether.getNextSample(), firstAlone.getNextSample()) << instructionSet;
+            EXPECT_EQ (secondTogether.getNextSample(), secondAlone.getNextSample()) << instructionSet;
+        }
+    });
+}
+
 TEST_F (LfoTest, ChunksMoveUnlessTheAmountIsZero)
 {
     float samples[Vyrn::maxChunkSize];
