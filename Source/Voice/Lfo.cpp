@@ -63,7 +63,7 @@ void Lfo::noteOn() noexcept
 
 bool Lfo::renderChunk (float* samples, int n) noexcept
 {
-    if (followsRandomValues())
+    if (runsSampleBySample())
     {
         for (int i = 0; i < n; ++i)
             samples[i] = getNextSample();
@@ -84,7 +84,7 @@ bool Lfo::renderChunk (float* samples, int n) noexcept
 
 std::array<bool, 2> Lfo::renderChunks (Lfo& first, float* firstSamples, Lfo& second, float* secondSamples, int n) noexcept
 {
-    if (first.followsRandomValues() || second.followsRandomValues())
+    if (first.runsSampleBySample() || second.runsSampleBySample())
         return { first.renderChunk (firstSamples, n), second.renderChunk (secondSamples, n) };
 
     float firstPhases[maxChunkSize], secondPhases[maxChunkSize];

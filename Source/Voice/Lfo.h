@@ -107,7 +107,7 @@ private:
     void advance() noexcept { advance (phase); }
 
     // The shapes that take new values as the phase wraps run sample by sample.
-    bool followsRandomValues() const noexcept { return amount != 0.0f && (shape == sampleAndHold || shape == randomRamp); }
+    bool runsSampleBySample() const noexcept { return amount != 0.0f && (shape == sampleAndHold || shape == randomRamp); }
     // The output of a chunk from the phase of each sample.
     bool shapeChunk (const float* phases, float* samples, int n) noexcept;
 
