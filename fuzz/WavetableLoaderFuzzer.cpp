@@ -40,12 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
     }
 
-    require (error.isEmpty() && table->numLevels > 0 && (int) table->mipLevels.size() == table->numLevels);
+    require (error.isEmpty() && table->numLevels > 0 && table->hasLevels());
 
-    for (const auto& level : table->mipLevels)
-        for (const auto& frame : level)
-            for (auto sample : frame)
-                require (std::isfinite (sample));
+    for (int level = 0; level < table->numLevels; ++level)
+        for (int f = 0; f < table->numFrames; ++f)
+            for (int i = 0; i < table->frameSize; ++i)
+                require (std::isfinite (table->getFrame (level, f)[i]));
 
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace Vyrn
 {
@@ -31,7 +32,7 @@ bool Wavetable::setFrames (std::vector<std::vector<float>>&& newFrames, const ju
     numFrames = (int) frames.size();
     name = newName;
     numLevels = 0;
-    mipLevels.clear();
+    levelSamples.clear();
     frameStarts.clear();
     return true;
 }
@@ -43,8 +44,21 @@ void Wavetable::buildMipmaps()
 
     const int order = juce::findHighestSetBit ((juce::uint32) frameSize);
     numLevels = order;
-    mipLevels.assign ((size_t) numLevels, {});
-    mipLevels[0] = frames;
+
+    const size_t frameStride = (size_t) (frameSize + cacheLineFloats);
+    const size_t linesPerLevel = frameStride / cacheLineFloats * (size_t) numFrames;
+    const size_t levelPadLines = (linesPerPage / 2 + linesPerPage - linesPerLevel % linesPerPage) % linesPerPage;
+    const size_t levelStride = (linesPerLevel + levelPadLines) * cacheLineFloats;
+    levelSamples.assign (levelStride * (size_t) numLevels + cacheLineFloats, 0.0f);
+
+    // The first frame on a cache line.
+    const auto misalignment = reinterpret_cast<std::uintptr_t> (levelSamples.data()) / sizeof (float) % cacheLineFloats;
+    float* const firstFrame = levelSamples.data() + (cacheLineFloats - misalignment) % cacheLineFloats;
+    auto levelFrame = [&] (int level, int f) { return firstFrame + (size_t) level * levelStride + (size_t) f * frameStride; };
+    frameStarts.clear();
+    for (int level = 0; level < numLevels; ++level)
+        for (int f = 0; f < numFrames; ++f)
+            frameStarts.push_back (levelFrame (level, f));
 
     // Frames are periodic, so dropping FFT bins removes exactly the harmonics above a
     // level's limit, with no transition band to leak through.
@@ -53,12 +67,10 @@ void Wavetable::buildMipmaps()
     std::vector<float> spectrum ((size_t) (2 * frameSize));
     std::vector<float> work ((size_t) (2 * frameSize));
 
-    for (int level = 1; level < numLevels; ++level)
-        mipLevels[(size_t) level].resize ((size_t) numFrames);
-
     for (int f = 0; f < numFrames; ++f)
     {
         const auto& source = frames[(size_t) f];
+        std::copy (source.begin(), source.end(), levelFrame (0, f));
         std::copy (source.begin(), source.end(), spectrum.begin());
         std::fill (spectrum.begin() + frameSize, spectrum.end(), 0.0f);
         fft.performRealOnlyForwardTransform (spectrum.data(), true);
@@ -70,14 +82,9 @@ void Wavetable::buildMipmaps()
 
             std::copy (spectrum.begin(), spectrum.begin() + 2 * (half + 1), work.begin());
             fft.performRealOnlyInverseTransform (work.data());
-            mipLevels[(size_t) level][(size_t) f].assign (work.begin(), work.begin() + frameSize);
+            std::copy (work.begin(), work.begin() + frameSize, levelFrame (level, f));
         }
     }
-
-    frameStarts.clear();
-    for (const auto& levelFrames : mipLevels)
-        for (const auto& frame : levelFrames)
-            frameStarts.push_back (frame.data());
 }
 
 void Wavetable::Reader::moveTo (int frame) noexcept

@@ -156,19 +156,42 @@ public:
         weights[3] = (0.5f * t - 0.5f) * t * t;
     }
 
-    // One frame of one level.
+    // Whether buildMipmaps has built the levels of the current frames.
+    bool hasLevels() const noexcept { return ! frameStarts.empty(); }
+
+    // One frame of one level, once the levels are built.
     const float* getFrame (int level, int frame) const noexcept { return frameStarts[(size_t) (level * numFrames + frame)]; }
+
+    // A copy of one frame of one level (0..numLevels-1), off the audio thread.
+    std::vector<float> getLevelFrame (int level, int frame) const
+    {
+        const float* samples = getFrame (level, frame);
+        return { samples, samples + frameSize };
+    }
 
     static bool isPowerOfTwo (int n) noexcept { return n >= 1 && (n & (n - 1)) == 0; }
 
-    std::vector<std::vector<std::vector<float>>> mipLevels; // [level][frame][sample]
     std::vector<std::vector<float>> frames;
     juce::String name;
     int frameSize = 0;
     int numFrames = 0;
     int numLevels = 0;
 
+    Wavetable() = default;
+    // The frame starts point into the table's own samples: a table moves, never copies.
+    Wavetable (Wavetable&&) noexcept = default;
+    Wavetable& operator= (Wavetable&&) noexcept = default;
+    Wavetable (const Wavetable&) = delete;
+    Wavetable& operator= (const Wavetable&) = delete;
+
 private:
+    // Every level's frames in one block. The reads of a sample take the same index from four
+    // neighbouring frames of two neighbouring levels: frames a whole number of pages apart would
+    // put all eight on one set of the cache, where they evict each other. A cache line between
+    // frames and half a page more between levels spreads them over sixteen sets.
+    static constexpr int cacheLineFloats = 16;
+    static constexpr int linesPerPage = 64;
+    std::vector<float> levelSamples;
     // Where each level's frames start, level by level: the audio thread's reads go
     // straight to the samples.
     std::vector<const float*> frameStarts;

@@ -31,9 +31,9 @@ std::unique_ptr<Wavetable> parse (const Case& c, juce::String& error)
 
 bool everySampleFinite (const Wavetable& table)
 {
-    for (const auto& level : table.mipLevels)
-        for (const auto& frame : level)
-            for (auto sample : frame)
+    for (int level = 0; level < table.numLevels; ++level)
+        for (int f = 0; f < table.numFrames; ++f)
+            for (auto sample : table.getLevelFrame (level, f))
                 if (! std::isfinite (sample) || std::abs (sample) > 1000.0f)
                     return false;
 

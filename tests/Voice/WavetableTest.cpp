@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace
 {
@@ -37,13 +38,10 @@ TEST (Wavetable, LevelCountIsLog2OfTheFrameSize)
     {
         const auto table = makeTable (2, frameSize);
         EXPECT_EQ (table.numLevels, levels) << frameSize;
-        ASSERT_EQ ((int) table.mipLevels.size(), levels) << frameSize;
-        for (const auto& level : table.mipLevels)
-        {
-            ASSERT_EQ ((int) level.size(), 2);
-            for (const auto& frame : level)
-                EXPECT_EQ ((int) frame.size(), frameSize);
-        }
+        ASSERT_EQ (table.numFrames, 2);
+        for (int level = 0; level < levels; ++level)
+            for (int f = 0; f < 2; ++f)
+                EXPECT_EQ ((int) table.getLevelFrame (level, f).size(), frameSize);
     }
 }
 
@@ -56,12 +54,12 @@ TEST (Wavetable, EachLevelIsTheFrameTruncatedAtItsHarmonicLimit)
         for (int f = 0; f < 3; ++f)
         {
             const auto source = vyrn::test::harmonicMagnitudes (table.frames[(size_t) f], frameSize / 2);
-            EXPECT_EQ (table.mipLevels[0][(size_t) f], table.frames[(size_t) f]);
+            EXPECT_EQ (table.getLevelFrame (0, f), table.frames[(size_t) f]);
 
             for (int level = 1; level < table.numLevels; ++level)
             {
                 const int limit = frameSize >> (level + 1);
-                const auto held = vyrn::test::harmonicMagnitudes (table.mipLevels[(size_t) level][(size_t) f], frameSize / 2);
+                const auto held = vyrn::test::harmonicMagnitudes (table.getLevelFrame (level, f), frameSize / 2);
                 for (int k = 0; k <= frameSize / 2; ++k)
                     EXPECT_NEAR (held[(size_t) k], k <= limit ? source[(size_t) k] : 0.0, 1.0e-5)
                         << "size " << frameSize << " level " << level << " harmonic " << k;
@@ -87,8 +85,8 @@ TEST (Wavetable, LastLevelOfABigFrameIsItsFundamental)
     ASSERT_EQ (table.numLevels, 13);
     for (size_t i = 0; i < size; i += 97)
     {
-        EXPECT_NEAR (table.mipLevels[12][0][i], partial (1, i), 1.0e-5) << i;
-        EXPECT_NEAR (table.mipLevels[11][0][i], partial (1, i) + partial (2, i), 1.0e-5) << i;
+        EXPECT_NEAR (table.getFrame (12, 0)[i], partial (1, i), 1.0e-5) << i;
+        EXPECT_NEAR (table.getFrame (11, 0)[i], partial (1, i) + partial (2, i), 1.0e-5) << i;
     }
 }
 
@@ -129,6 +127,26 @@ TEST (Wavetable, SetFramesRejectsBadDimensionsAndKeepsItsContent)
     }
 }
 
+// The levels' frame starts point into the table's own samples: a table that moves keeps reading
+// them, and a copy, which would read the original's, is not possible.
+TEST (Wavetable, MovedTableReadsTheSameLevels)
+{
+    static_assert (! std::is_copy_constructible_v<Vyrn::Wavetable> && ! std::is_copy_assignable_v<Vyrn::Wavetable>);
+
+    auto original = makeTable (4, 256);
+    const float before = original.getSample (0.3f, 0.37f, 2.5f);
+    const auto levelBefore = original.getLevelFrame (3, 2);
+
+    Vyrn::Wavetable moved (std::move (original));
+    EXPECT_EQ (moved.getSample (0.3f, 0.37f, 2.5f), before);
+    EXPECT_EQ (moved.getLevelFrame (3, 2), levelBefore);
+
+    Vyrn::Wavetable assigned;
+    assigned = std::move (moved);
+    EXPECT_EQ (assigned.getSample (0.3f, 0.37f, 2.5f), before);
+    EXPECT_EQ (assigned.getLevelFrame (3, 2), levelBefore);
+}
+
 TEST (Wavetable, SetFramesStartsOverWithoutLevels)
 {
     auto table = makeTable (4, 256);
@@ -141,15 +159,15 @@ TEST (Wavetable, SetFramesStartsOverWithoutLevels)
     EXPECT_EQ (table.frameSize, 64);
     EXPECT_EQ (table.numFrames, 2);
     EXPECT_EQ (table.numLevels, 0);
-    EXPECT_TRUE (table.mipLevels.empty());
+    EXPECT_FALSE (table.hasLevels());
     EXPECT_EQ (table.getSample (0.0f, 0.0f, 0.0f), 0.0f);
     EXPECT_EQ (table.frames[1][5], 0.0f);
     EXPECT_EQ (table.frames[1][6], 0.0f);
 
     table.buildMipmaps();
-    for (const auto& level : table.mipLevels)
-        for (const auto& frame : level)
-            for (float sample : frame)
+    for (int level = 0; level < table.numLevels; ++level)
+        for (int f = 0; f < table.numFrames; ++f)
+            for (float sample : table.getLevelFrame (level, f))
                 ASSERT_TRUE (std::isfinite (sample));
 }
 
@@ -176,10 +194,9 @@ TEST (Wavetable, ReadsOnTheGridReturnStoredSamples)
         for (int i : { 0, 17, 255 })
         {
             const float phase = (float) i / 256.0f;
-            const auto& levelFrames = table.mipLevels[(size_t) level];
-            EXPECT_EQ (table.getSample (1.0f, phase, (float) level), levelFrames[31][(size_t) i]) << level << ", " << i;
-            EXPECT_EQ (table.getSample (0.0f, phase, (float) level), levelFrames[0][(size_t) i]) << level << ", " << i;
-            EXPECT_EQ (table.getSample (10.0f / 31.0f, phase, (float) level), levelFrames[10][(size_t) i]) << level << ", " << i;
+            EXPECT_EQ (table.getSample (1.0f, phase, (float) level), table.getFrame (level, 31)[i]) << level << ", " << i;
+            EXPECT_EQ (table.getSample (0.0f, phase, (float) level), table.getFrame (level, 0)[i]) << level << ", " << i;
+            EXPECT_EQ (table.getSample (10.0f / 31.0f, phase, (float) level), table.getFrame (level, 10)[i]) << level << ", " << i;
         }
 
     const auto single = makeTable (1, 128);
@@ -191,7 +208,7 @@ TEST (Wavetable, FractionalLevelsCrossfadeNeighbours)
 {
     const auto table = makeTable (2, 2048);
     const float phase = 100.0f / 2048.0f;
-    auto stored = [&] (int level) { return table.mipLevels[(size_t) level][0][100]; };
+    auto stored = [&] (int level) { return table.getFrame (level, 0)[100]; };
 
     EXPECT_EQ (table.getSample (0.0f, phase, 3.0f + 0.5e-4f), stored (3));
     EXPECT_NEAR (table.getSample (0.0f, phase, 3.5f), 0.5f * (stored (3) + stored (4)), 1.0e-6f);
