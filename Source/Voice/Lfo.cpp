@@ -87,6 +87,7 @@ std::array<bool, 2> Lfo::renderChunks (Lfo& first, float* firstSamples, Lfo& sec
     if (first.runsSampleBySample() || second.runsSampleBySample())
         return { first.renderChunk (firstSamples, n), second.renderChunk (secondSamples, n) };
 
+    // renderChunk's phase loop, for both at once.
     float firstPhases[maxChunkSize], secondPhases[maxChunkSize];
     double p = first.phase, q = second.phase;
     for (int i = 0; i < n; ++i)

@@ -49,13 +49,13 @@ void Wavetable::buildMipmaps()
     const size_t linesPerLevel = frameStride / cacheLineFloats * (size_t) numFrames;
     const size_t levelPadLines = (linesPerPage / 2 + linesPerPage - linesPerLevel % linesPerPage) % linesPerPage;
     const size_t levelStride = (linesPerLevel + levelPadLines) * cacheLineFloats;
+    // With room for the first frame to start on a cache line.
     levelSamples.assign (levelStride * (size_t) numLevels + cacheLineFloats, 0.0f);
-
-    // The first frame on a cache line.
     const auto misalignment = reinterpret_cast<std::uintptr_t> (levelSamples.data()) / sizeof (float) % cacheLineFloats;
     float* const firstFrame = levelSamples.data() + (cacheLineFloats - misalignment) % cacheLineFloats;
     auto levelFrame = [&] (int level, int f) { return firstFrame + (size_t) level * levelStride + (size_t) f * frameStride; };
     frameStarts.clear();
+    frameStarts.reserve ((size_t) (numLevels * numFrames));
     for (int level = 0; level < numLevels; ++level)
         for (int f = 0; f < numFrames; ++f)
             frameStarts.push_back (levelFrame (level, f));
@@ -99,7 +99,7 @@ void Wavetable::Reader::moveTo (int frame) noexcept
 
 float Wavetable::getSample (float position, float phase, float level) const noexcept
 {
-    if (numLevels <= 0)
+    if (! hasLevels())
         return 0.0f;
 
     const float lv = std::isfinite (level) ? juce::jlimit (0.0f, (float) (numLevels - 1), level) : 0.0f;

@@ -188,7 +188,7 @@ private:
     // Every level's frames in one block. The reads of a sample take the same index from four
     // neighbouring frames of two neighbouring levels: frames a whole number of pages apart would
     // put all eight on one set of the cache, where they evict each other. A cache line between
-    // frames and half a page more between levels puts each on a set of its own.
+    // frames, and each level starting half a page on from the last, puts each on a set of its own.
     static constexpr int cacheLineFloats = 16;
     static constexpr int linesPerPage = 64;
     std::vector<float> levelSamples;

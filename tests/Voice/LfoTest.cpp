@@ -237,8 +237,8 @@ TEST (LfoChunks, RenderedTogetherMatchRenderedAlone)
 {
     struct Setting { int shape; float hz; float amount; float fadeSeconds; };
     const std::pair<Setting, Setting> pairs[] = {
-        { { Lfo::sine, 3.0f, 0.8f, 0.0f }, { Lfo::triangle, 200.0f, 0.5f, 0.01f } },
-        { { Lfo::sawUp, 0.05f, 1.0f, 0.03f }, { Lfo::square, 17.0f, 0.0f, 0.0f } },
+        { { Lfo::sine, 90.0f, 0.8f, 0.0f }, { Lfo::triangle, 200.0f, 0.5f, 0.01f } },
+        { { Lfo::sawUp, 0.05f, 1.0f, 0.03f }, { Lfo::square, 170.0f, 0.0f, 0.0f } },
         { { Lfo::sampleAndHold, 120.0f, 0.7f, 0.0f }, { Lfo::sine, 9.0f, 1.0f, 0.0f } },
         { { Lfo::sawDown, 45.0f, 0.3f, 0.0f }, { Lfo::randomRamp, 60.0f, 0.9f, 0.02f } },
     };
@@ -280,9 +280,18 @@ TEST (LfoChunks, RenderedTogetherMatchRenderedAlone)
                     ASSERT_EQ (secondActual[i], secondExpected[i]) << context << ", sample " << i;
                 }
             }
-            // And both carry on from the same phases.
-            EXPECT_EQ (firstTogether.getNextSample(), firstAlone.getNextSample()) << instructionSet;
-            EXPECT_EQ (secondTogether.getNextSample(), secondAlone.getNextSample()) << instructionSet;
+            // And both carry on from the same phases and the same random values, which every
+            // wrap moves on whatever the shape.
+            for (auto* lfo : { &firstAlone, &secondAlone, &firstTogether, &secondTogether })
+            {
+                lfo->shape = Lfo::sampleAndHold;
+                lfo->amount = 1.0f;
+            }
+            for (int i = 0; i < 200; ++i)
+            {
+                ASSERT_EQ (firstTogether.getNextSample(), firstAlone.getNextSample()) << instructionSet << ", sample " << i;
+                ASSERT_EQ (secondTogether.getNextSample(), secondAlone.getNextSample()) << instructionSet << ", sample " << i;
+            }
         }
     });
 }

@@ -141,6 +141,14 @@ TEST (Wavetable, MovedTableReadsTheSameLevels)
     EXPECT_EQ (moved.getSample (0.3f, 0.37f, 2.5f), before);
     EXPECT_EQ (moved.getLevelFrame (3, 2), levelBefore);
 
+    // What the moved-from table holds next is its own: the moved table does not read it.
+    ASSERT_TRUE (original.setFrames (makeNoiseFrames (4, 256), "Other"));
+    std::fill (original.frames[2].begin(), original.frames[2].end(), 0.5f);
+    original.buildMipmaps();
+    EXPECT_NE (original.getLevelFrame (3, 2), levelBefore);
+    EXPECT_EQ (moved.getSample (0.3f, 0.37f, 2.5f), before);
+    EXPECT_EQ (moved.getLevelFrame (3, 2), levelBefore);
+
     Vyrn::Wavetable assigned;
     assigned = std::move (moved);
     EXPECT_EQ (assigned.getSample (0.3f, 0.37f, 2.5f), before);
