@@ -1,0 +1,60 @@
+#pragma once
+
+#include "TestHelpers.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace vyrn::test
+{
+// A processor for widgets to bind to. TestMain already points HOME at a fresh folder.
+struct ProcessorFixture
+{
+    std::unique_ptr<VYRNAudioProcessor> processor = std::make_unique<VYRNAudioProcessor>();
+
+    juce::AudioProcessorValueTreeState& tree() { return processor->apvts; }
+
+    float realValue (const juce::String& id)
+    {
+        auto* parameter = processor->apvts.getParameter (id);
+        return parameter->convertFrom0to1 (parameter->getValue());
+    }
+};
+
+// A mouse event at position (x, y) in component's own coordinates, as if from the main
+// mouse source. popupMenu gives the right button (the platform's context-menu press).
+inline juce::MouseEvent mouseEventAt (juce::Component& component, float x, float y,
+                                      bool popupMenu = false, int numberOfClicks = 1)
+{
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto mods = popupMenu ? juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)
+                                : juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (source, { x, y }, mods,
+                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY, &component, &component, now, { x, y }, now,
+                             numberOfClicks, false);
+}
+
+// The component painted on its own, at its own size, into an ARGB image.
+inline juce::Image snapshot (juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true);
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, true);
+    return image;
+}
+
+// How many pixels differ between two images of the same size.
+inline int countDifferentPixels (const juce::Image& a, const juce::Image& b)
+{
+    int differences = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                ++differences;
+    return differences;
+}
+}
