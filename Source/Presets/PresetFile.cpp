@@ -17,7 +17,17 @@ bool hasPresetExtension (const juce::File& file)
 
 juce::File withPresetExtension (const juce::File& file)
 {
-    return hasPresetExtension (file) ? file : file.withFileExtension (extension);
+    if (hasPresetExtension (file))
+        return file;
+
+    // A dot that starts the name begins a hidden name, not an extension.
+    const auto name = file.getFileName();
+    const int lastDot = name.lastIndexOfChar ('.');
+    const auto afterDot = name.substring (lastDot + 1);
+    const bool looksLikeExtension = lastDot > 0 && afterDot.isNotEmpty()
+                                    && afterDot.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+
+    return file.getSiblingFile ((looksLikeExtension ? name.substring (0, lastDot) : name) + extension);
 }
 
 juce::File fileForName (const juce::File& folder, const juce::String& typedName)
@@ -70,8 +80,32 @@ std::unique_ptr<juce::XmlElement> read (const juce::File& file)
 
 bool write (const juce::ValueTree& state, const juce::File& file)
 {
-    file.getParentDirectory().createDirectory();
     const auto xml = state.createXml();
-    return xml != nullptr && xml->writeTo (file);
+    if (xml == nullptr || file == juce::File())
+        return false;
+
+    juce::MemoryOutputStream text;
+    xml->writeTo (text);
+
+    const auto folder = file.getParentDirectory();
+    folder.createDirectory();
+
+    // A hidden name without the preset extension: a rescan never lists a leftover.
+    const juce::TemporaryFile temporary (file, folder.getNonexistentChildFile ("." + file.getFileName(), ".part", false));
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        if (! out.openedOk() || ! out.write (text.getData(), text.getDataSize()))
+            return false;
+
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    // A short write (a full disk) can pass unnoticed by the stream: count the bytes.
+    if (temporary.getFile().getSize() != (juce::int64) text.getDataSize())
+        return false;
+
+    return temporary.getFile().replaceFileIn (file);
 }
 }

@@ -21,8 +21,10 @@ inline constexpr int maxNestingDepth = 8;
 
 bool hasPresetExtension (const juce::File& file);
 
-// The file with its extension replaced by ".vyrpreset", or added; a name that already
-// ends with it in any letter case stays as it is.
+// The file the writer saves for a chosen name: a name ending in ".vyrpreset" in any letter
+// case stays as it is; a name whose text after the last dot looks like an extension (letters
+// only, as in "Bass.xml") has it replaced; any other name, such as "Pad v1.2", gets
+// ".vyrpreset" appended, so that two versions never land on one file.
 juce::File withPresetExtension (const juce::File& file);
 
 // The preset file for a name the user typed, in folder; an invalid File for names that
@@ -37,6 +39,8 @@ std::unique_ptr<juce::XmlElement> parse (const char* utf8, size_t numBytes);
 std::unique_ptr<juce::XmlElement> read (const juce::File& file);
 
 // Writes the tree in the framework's default XML text format, creating the parent folder.
+// The text goes to a temporary file beside the target, which replaces the target only once
+// every byte is on disk: on failure the target is as it was and false is returned.
 bool write (const juce::ValueTree& state, const juce::File& file);
 }
 }

@@ -108,15 +108,18 @@ void PresetManager::applyState (const juce::ValueTree& tree)
     }
 }
 
-void PresetManager::applyDocument (const juce::XmlElement* document)
+bool PresetManager::applyDocument (const juce::XmlElement* document)
 {
-    if (document != nullptr)
-        applyState (juce::ValueTree::fromXml (*document));
+    if (document == nullptr)
+        return false;
+
+    applyState (juce::ValueTree::fromXml (*document));
+    return true;
 }
 
-void PresetManager::loadPresetFromFile (const juce::File& file)
+bool PresetManager::loadPresetFromFile (const juce::File& file)
 {
-    applyDocument (PresetFile::read (file).get());
+    return applyDocument (PresetFile::read (file).get());
 }
 
 void PresetManager::loadPresetFromMemory (const void* data, int size)
@@ -151,25 +154,30 @@ void PresetManager::rescanUserPresets()
     std::sort (userPresets.begin(), userPresets.end(), compareUserPresetNames);
 }
 
-void PresetManager::loadUserPresetFile (const juce::File& file)
+bool PresetManager::loadUserPresetFile (const juce::File& file)
 {
-    loadPresetFromFile (file);
+    if (! loadPresetFromFile (file))
+        return false;
+
     currentUserPresetName = file.getFileNameWithoutExtension();
+    return true;
 }
 
-void PresetManager::loadUserPreset (int index)
+bool PresetManager::loadUserPreset (int index)
 {
-    if (juce::isPositiveAndBelow (index, (int) userPresets.size()))
-        loadUserPresetFile (userPresets[(size_t) index].file);
+    return juce::isPositiveAndBelow (index, (int) userPresets.size())
+           && loadUserPresetFile (userPresets[(size_t) index].file);
 }
 
 bool PresetManager::savePresetTo (const juce::File& file)
 {
     const auto target = PresetFile::withPresetExtension (file);
-    const bool written = PresetFile::write (apvts.copyState(), target);
+    if (! PresetFile::write (apvts.copyState(), target))
+        return false;
+
     currentUserPresetName = target.getFileNameWithoutExtension();
     rescanUserPresets();
-    return written;
+    return true;
 }
 
 juce::String PresetManager::getCurrentPresetName() const

@@ -44,17 +44,21 @@ public:
     void applyState (const juce::ValueTree& tree);
 
     // Apply a preset document over the current values, without a reset; a document that
-    // cannot be read changes nothing.
-    void loadPresetFromFile (const juce::File& file);
+    // cannot be read changes nothing. The file's load reports whether it was applied.
+    bool loadPresetFromFile (const juce::File& file);
     void loadPresetFromMemory (const void* data, int size);
 
     static juce::File getUserPresetFolder();
     void rescanUserPresets();
-    void loadUserPresetFile (const juce::File& file);
-    void loadUserPreset (int index);
 
-    // Writes the current parameters as a preset file (the extension fixed to ".vyrpreset"),
-    // makes it the current user preset, even when writing failed, and rescans the folder.
+    // A file that is missing, too large or unreadable changes nothing, not even the current
+    // name, and gives false; otherwise the file's name becomes the current preset.
+    bool loadUserPresetFile (const juce::File& file);
+    bool loadUserPreset (int index);
+
+    // Writes the current parameters as a preset file (the extension fixed to ".vyrpreset").
+    // Only a complete write makes it the current user preset and rescans the folder; a
+    // failed one leaves the name, the list and any earlier file of that name as they were.
     bool savePresetTo (const juce::File& file);
 
     juce::String getCurrentPresetName() const;
@@ -70,7 +74,7 @@ public:
 
 private:
     void buildFactoryPresetList();
-    void applyDocument (const juce::XmlElement* document);
+    bool applyDocument (const juce::XmlElement* document);
     const FactoryPreset* findFactoryPreset (int index) const;
 
     juce::AudioProcessorValueTreeState& apvts;

@@ -49,7 +49,7 @@ void MidiLearnManager::clearMappings()
 
 void MidiLearnManager::assign (int cc, const juce::String& paramID)
 {
-    if (apvts == nullptr || (unsigned int) cc > 127 || paramID.isEmpty())
+    if (apvts == nullptr || ! isLearnableController (cc) || paramID.isEmpty())
         return;
 
     auto* parameter = apvts->getParameter (paramID);

@@ -23,7 +23,11 @@ public:
 
     void setParameterState (juce::AudioProcessorValueTreeState* state) noexcept { apvts = state; }
 
-    // Message thread. Binds controller cc (0..127) to a parameter the state knows;
+    // Controllers 0..119. Numbers 120..127 are channel-mode messages (all notes off and the
+    // like), not controllers: they never complete a learn and are never bound.
+    static constexpr bool isLearnableController (int cc) noexcept { return (unsigned int) cc < 120; }
+
+    // Message thread. Binds a learnable controller cc to a parameter the state knows;
     // the controller leaves any other parameter and the parameter any other controller.
     void assign (int cc, const juce::String& paramID);
     void removeMapping (const juce::String& paramID);

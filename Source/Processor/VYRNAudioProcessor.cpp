@@ -297,6 +297,9 @@ void VYRNAudioProcessor::routeControllers (const juce::MidiBuffer& midi)
             continue;
 
         const int cc = data[1];
+        if (! Vyrn::MidiLearnManager::isLearnableController (cc))
+            continue;
+
         if (const int target = midiLearn.takeLearnTarget(); target >= 0)
         {
             midiLearn.postLearnCompletion (target, cc);

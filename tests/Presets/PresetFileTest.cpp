@@ -226,7 +226,11 @@ TEST_F (PresetFileTest, ExtensionIsFixedAndTypedNamesStayInTheirFolder)
     const Case extensions[] = {
         { "Lead.old", "Lead.vyrpreset" },     { "Lead", "Lead.vyrpreset" },
         { "Lead.VyrPreset", "Lead.VyrPreset" }, { "a.b.c", "a.b.vyrpreset" },
-        { ".vyrpreset", ".vyrpreset" },
+        { ".vyrpreset", ".vyrpreset" },       { "Bass.xml", "Bass.vyrpreset" },
+        { "Bass.XML", "Bass.vyrpreset" },     { "Pad v1.2", "Pad v1.2.vyrpreset" },
+        { "Song.mp3", "Song.mp3.vyrpreset" }, { "Lead.old.v2", "Lead.old.v2.vyrpreset" },
+        { "Bass.", "Bass..vyrpreset" },       { ".hidden", ".hidden.vyrpreset" },
+        { "Pad 1.vyrpreset", "Pad 1.vyrpreset" },
     };
     for (const auto& c : extensions)
         EXPECT_EQ (Vyrn::PresetFile::withPresetExtension (folder.getChildFile (c.chosen)).getFileName(), c.written) << c.chosen;

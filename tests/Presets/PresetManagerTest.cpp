@@ -82,7 +82,7 @@ TEST_F (PresetManagerTest, NextAndPreviousWrapAroundTheFactoryList)
 TEST_F (PresetManagerTest, AnIndexOutsideTheListChangesNothing)
 {
     presets.loadFactoryPreset (12);
-    presets.loadUserPresetFile (folder.getChildFile ("Kept.vyrpreset"));
+    ASSERT_TRUE (presets.loadUserPresetFile (writeText (folder.getChildFile ("Kept.vyrpreset"), presetText ({}))));
     const auto before = rawValues (*processor);
 
     for (int outside : { -1, 32 })
@@ -268,17 +268,40 @@ TEST_F (PresetManagerTest, UserPresetLoadsOverTheCurrentSoundAndBecomesCurrent)
     EXPECT_EQ (presets.getCurrentPresetName(), "SIGNAL_LOSS");
 }
 
-TEST_F (PresetManagerTest, AVanishedUserFileChangesNothingButBecomesTheName)
+TEST_F (PresetManagerTest, AUserFileThatCannotBeLoadedChangesNothingNotEvenTheName)
 {
-    const auto file = writeText (folder.getChildFile ("Gone.vyrpreset"), presetText ({ { "osc1_level", "0.1" } }));
+    presets.loadFactoryPreset (7);
+    ASSERT_TRUE (presets.loadUserPresetFile (writeText (folder.getChildFile ("Current.vyrpreset"),
+                                                        presetText ({ { "osc1_level", "0.2" } }))));
+
+    const auto gone = writeText (folder.getChildFile ("Gone.vyrpreset"), presetText ({ { "osc1_level", "0.1" } }));
     presets.rescanUserPresets();
-    file.deleteFile();
+    gone.deleteFile();
+
+    struct Case { const char* what; juce::File file; };
+    const Case cases[] = {
+        { "missing", folder.getChildFile ("Missing.vyrpreset") },
+        { "too large", writeText (folder.getChildFile ("Huge.vyrpreset"),
+                                  presetText ({ { "osc1_level", "0.3" } }) + juce::String::repeatedString (" ", 1 << 20)) },
+        { "not XML", writeText (folder.getChildFile ("Broken.vyrpreset"), "<VYRN><PARAM id=") },
+        { "a folder", folder.getChildFile ("Folder.vyrpreset") },
+    };
+    folder.getChildFile ("Folder.vyrpreset").createDirectory();
+
     const auto before = rawValues (*processor);
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE (presets.loadUserPresetFile (c.file)) << c.what;
+        EXPECT_EQ (rawValues (*processor), before) << c.what;
+        EXPECT_EQ (presets.getCurrentPresetName(), "Current") << c.what;
+        EXPECT_EQ (presets.getCurrentFactoryIndex(), 7) << c.what;
+    }
 
-    presets.loadUserPreset (0);
-
+    // The list entry whose file vanished after the scan.
+    ASSERT_EQ (presets.getUserPresets()[1].name, "Gone");
+    EXPECT_FALSE (presets.loadUserPreset (1));
     EXPECT_EQ (rawValues (*processor), before);
-    EXPECT_EQ (presets.getCurrentPresetName(), "Gone");
+    EXPECT_EQ (presets.getCurrentPresetName(), "Current");
 }
 
 TEST_F (PresetManagerTest, SavingWritesThePresetAndMakesItCurrent)
@@ -292,6 +315,8 @@ TEST_F (PresetManagerTest, SavingWritesThePresetAndMakesItCurrent)
         { "Lead.old", "Lead.vyrpreset", "Lead" },
         { "Pad", "Pad.vyrpreset", "Pad" },
         { "Bass.VYRPRESET", "Bass.VYRPRESET", "Bass" },
+        { "Pad v1.2", "Pad v1.2.vyrpreset", "Pad v1.2" },
+        { "Pad v1.3", "Pad v1.3.vyrpreset", "Pad v1.3" },
     };
 
     for (const auto& c : cases)
@@ -301,16 +326,43 @@ TEST_F (PresetManagerTest, SavingWritesThePresetAndMakesItCurrent)
         EXPECT_EQ (presets.getCurrentPresetName(), c.name);
         EXPECT_EQ (presets.getCurrentFactoryIndex(), 21);
     }
-    EXPECT_EQ (presets.getUserPresets().size(), 3u) << "the folder is rescanned after each save";
+    EXPECT_EQ (presets.getUserPresets().size(), 5u) << "the folder is rescanned after each save";
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 5)
+        << "no temporary file is left beside the presets";
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 5);
 
     presets.loadFactoryPreset (0);
     presets.loadUserPreset (2);
     EXPECT_EQ (presets.getCurrentPresetName(), "Pad");
     EXPECT_EQ (rawValues (*processor), saved);
+}
 
-    // A failed write still names the preset; nothing is reported.
-    const auto blocked = writeText (home.folder().getChildFile ("plain file"), "x").getChildFile ("Lost");
-    EXPECT_FALSE (presets.savePresetTo (blocked));
-    EXPECT_EQ (presets.getCurrentPresetName(), "Lost");
+TEST_F (PresetManagerTest, AFailedSaveChangesNothing)
+{
+    ASSERT_TRUE (presets.savePresetTo (folder.getChildFile ("Kept")));
+    presets.loadFactoryPreset (4);
+    presets.rescanUserPresets();
+    juce::MemoryBlock keptBytes;
+    ASSERT_TRUE (folder.getChildFile ("Kept.vyrpreset").loadFileAsData (keptBytes));
+
+    // Tests may run as root, where permissions stop nothing: a folder that is a plain file
+    // and a target that is a folder fail for everyone.
+    const auto plainFile = writeText (home.folder().getChildFile ("plain file"), "x");
+    folder.getChildFile ("Taken.vyrpreset").getChildFile ("inside").createDirectory();
+    const juce::File targets[] = { plainFile.getChildFile ("Lost"), folder.getChildFile ("Taken.vyrpreset") };
+
+    for (const auto& target : targets)
+    {
+        EXPECT_FALSE (presets.savePresetTo (target)) << target.getFullPathName();
+        EXPECT_EQ (presets.getCurrentPresetName(), "SEGFAULT");
+        EXPECT_EQ (presets.getCurrentFactoryIndex(), 4);
+    }
+
+    EXPECT_EQ (plainFile.loadFileAsString(), "x");
+    EXPECT_TRUE (folder.getChildFile ("Taken.vyrpreset").getChildFile ("inside").isDirectory());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 2) << "no temporary file is left";
+    juce::MemoryBlock after;
+    ASSERT_TRUE (folder.getChildFile ("Kept.vyrpreset").loadFileAsData (after));
+    EXPECT_EQ (after, keptBytes);
 }
 }

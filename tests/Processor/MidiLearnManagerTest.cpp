@@ -149,6 +149,34 @@ TEST_F (MidiLearnTest, ArmingAgainReplacesTheTarget)
     expectBindings (midiLearn, { { "lfo1_rate_free", 10 } });
 }
 
+TEST_F (MidiLearnTest, ChannelModeMessagesNeitherCompleteALearnNorMoveAParameter)
+{
+    auto& midiLearn = processor->midiLearn;
+    midiLearn.armLearning ("filter_cutoff");
+
+    // All sound off, reset controllers, all notes off, mono and poly mode on.
+    for (int number : { 120, 121, 123, 126, 127 })
+        process ({ cc (1, number, 0) });
+    runMessageLoop();
+
+    EXPECT_TRUE (midiLearn.isLearning()) << "a channel-mode message is not a controller";
+    expectBindings (midiLearn, {});
+    EXPECT_FALSE (settingsFile (home).exists());
+
+    process ({ cc (1, 119, 0) });
+    runMessageLoop();
+    expectBindings (midiLearn, { { "filter_cutoff", 119 } });
+
+    // A stored binding on a channel-mode number is dropped, so it never routes.
+    storeMappingsText (home, "<MIDI_LEARN><Map param=\"filter_resonance\" cc=\"123\"/>"
+                             "<Map param=\"filter_cutoff\" cc=\"119\"/></MIDI_LEARN>");
+    processor = vyrn::test::makeProcessor();
+    expectBindings (processor->midiLearn, { { "filter_cutoff", 119 } });
+    const float resonance = vyrn::test::getParameter (*processor, "filter_resonance");
+    process ({ cc (1, 123, 127) });
+    EXPECT_EQ (vyrn::test::getParameter (*processor, "filter_resonance"), resonance);
+}
+
 TEST (MidiLearnManager, CompletionQueuedPastTheProcessorsLifetimeDoesNothing)
 {
     TemporaryHome home;
@@ -175,7 +203,10 @@ TEST_F (MidiLearnTest, AssignmentRules)
         { "controller moves to the last parameter", { { 74, "filter_cutoff" }, { 74, "filter_resonance" } }, { { "filter_resonance", 74 } } },
         { "parameter frees its old controller", { { 74, "filter_cutoff" }, { 71, "filter_cutoff" } }, { { "filter_cutoff", 71 } } },
         { "separate bindings coexist", { { 74, "filter_cutoff" }, { 71, "filter_resonance" } }, { { "filter_cutoff", 74 }, { "filter_resonance", 71 } } },
-        { "both ends of the controller range", { { 0, "filter_cutoff" }, { 127, "master_pan" } }, { { "filter_cutoff", 0 }, { "master_pan", 127 } } },
+        { "both ends of the controller range", { { 0, "filter_cutoff" }, { 119, "master_pan" } }, { { "filter_cutoff", 0 }, { "master_pan", 119 } } },
+        { "channel-mode number 120 ignored", { { 120, "filter_cutoff" } }, {} },
+        { "all notes off (123) ignored", { { 123, "filter_cutoff" } }, {} },
+        { "channel-mode number 127 ignored", { { 127, "filter_cutoff" } }, {} },
         { "controller 128 ignored", { { 128, "filter_cutoff" } }, {} },
         { "controller -1 ignored", { { -1, "filter_cutoff" } }, {} },
         { "unknown parameter ignored", { { 10, "filter_cutof" } }, {} },
