@@ -1,4 +1,4 @@
-#include "../Processor/VYRNAudioProcessor.h"
+#include "VYRNAudioProcessorEditor.h"
 
 #include <csignal>
 
@@ -17,6 +17,12 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     if (juce::JUCEApplicationBase::isStandaloneApp())
         std::signal (SIGTERM, quitOnTermination);
+
+    // The engine knows nothing of the editor; the application tells it which one to build.
+    VYRNAudioProcessor::editorFactory = [] (VYRNAudioProcessor& processor) -> juce::AudioProcessorEditor*
+    {
+        return new VYRNAudioProcessorEditor (processor);
+    };
 
     return new VYRNAudioProcessor();
 }

@@ -234,10 +234,18 @@ float VYRNAudioProcessor::masterGain (float dB) noexcept
 }
 
 //==============================================================================
+juce::int64 VYRNAudioProcessor::midiClockMs() noexcept
+{
+    // Never 0, which stands for no MIDI yet.
+    return juce::jmax ((juce::int64) 1, (juce::int64) juce::Time::getMillisecondCounterHiRes());
+}
+
 bool VYRNAudioProcessor::isMidiActive() const
 {
+    // Both sides read the monotonic clock; a time ahead of it is no activity.
     const auto last = lastMidiTimeMs.load();
-    return last != 0 && juce::Time::currentTimeMillis() - last < 150;
+    const auto elapsed = midiClockMs() - last;
+    return last != 0 && elapsed >= 0 && elapsed < 150;
 }
 
 void VYRNAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -247,7 +255,7 @@ void VYRNAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     const int numSamples = buffer.getNumSamples();
 
     if (! midi.isEmpty())
-        lastMidiTimeMs.store (juce::Time::currentTimeMillis());
+        lastMidiTimeMs.store (midiClockMs());
 
     keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
     routeControllers (midi);

@@ -53,6 +53,9 @@ public:
 
     // Status for the editor: MIDI seen within the last 150 ms, and voices sounding.
     bool isMidiActive() const;
+    // The clock of lastMidiTimeMs: monotonic milliseconds, so a wall clock set back never
+    // leaves a time in the future.
+    static juce::int64 midiClockMs() noexcept;
     int getNumActiveVoices() const noexcept { return activeVoiceCount.load (std::memory_order_relaxed); }
 
     // Steps of the block callback.
@@ -87,7 +90,7 @@ public:
     std::atomic<float> peakLeft { 0.0f };
     std::atomic<float> peakRight { 0.0f };
     std::atomic<float> cpuLoad { 0.0f };
-    std::atomic<juce::int64> lastMidiTimeMs { 0 };
+    std::atomic<juce::int64> lastMidiTimeMs { 0 };   // midiClockMs of the last MIDI block; 0: none yet
     std::array<std::atomic<float>, scopeSize> scopeBuffer {};
     std::atomic<int> scopeWriteIndex { 0 };
 

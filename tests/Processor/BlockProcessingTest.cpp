@@ -107,14 +107,18 @@ TEST (BlockProcessing, MidiTimeAndActivity)
 
     juce::MidiBuffer notes;
     notes.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-    const auto before = juce::Time::currentTimeMillis();
+    const auto before = VYRNAudioProcessor::midiClockMs();
     processor->processBlock (buffer, notes);
     EXPECT_GE (processor->lastMidiTimeMs.load(), before);
     EXPECT_TRUE (processor->isMidiActive());
 
-    processor->lastMidiTimeMs = juce::Time::currentTimeMillis() - 149;
+    processor->lastMidiTimeMs = VYRNAudioProcessor::midiClockMs() - 100;
     EXPECT_TRUE (processor->isMidiActive());
-    processor->lastMidiTimeMs = juce::Time::currentTimeMillis() - 150;
+    processor->lastMidiTimeMs = VYRNAudioProcessor::midiClockMs() - 150;
+    EXPECT_FALSE (processor->isMidiActive());
+
+    // A time ahead of the clock (however it got there) lights nothing.
+    processor->lastMidiTimeMs = VYRNAudioProcessor::midiClockMs() + 60000;
     EXPECT_FALSE (processor->isMidiActive());
 }
 

@@ -1,0 +1,68 @@
+#include "VyrnModSource.h"
+
+#include "ModSlotChoices.h"
+
+VyrnModSource::VyrnModSource (juce::AudioProcessorValueTreeState& parameters, const juce::String& sourceParameterID,
+                              juce::StringArray sourceNames, juce::String placeholder)
+    : names (std::move (sourceNames)), title (std::move (placeholder))
+{
+    if (auto* parameter = parameters.getParameter (sourceParameterID))
+    {
+        attachment = std::make_unique<juce::ParameterAttachment> (
+            *parameter, [this] (float newValue) { onParameterChanged (newValue); });
+        attachment->sendInitialUpdate();
+    }
+
+    setTooltip ("Mod matrix source - click to pick what drives this slot");
+}
+
+VyrnModSource::~VyrnModSource()
+{
+    attachment.reset();
+}
+
+void VyrnModSource::onParameterChanged (float newValue)
+{
+    value = newValue;
+    repaint();
+}
+
+juce::String VyrnModSource::getDisplayText() const
+{
+    return Vyrn::ModSlotChoices::textFor (value, names, title);
+}
+
+juce::PopupMenu VyrnModSource::createMenu() const
+{
+    return Vyrn::ModSlotChoices::buildMenu (title, names, value);
+}
+
+void VyrnModSource::onMenuResult (int resultId)
+{
+    if (resultId > 0 && attachment != nullptr)
+        attachment->setValueAsCompleteGesture ((float) (resultId - 1));
+}
+
+void VyrnModSource::showMenu()
+{
+    // The widget may be gone by the time the menu closes.
+    createMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition().withTargetComponent (this),
+                                [safeThis = juce::Component::SafePointer<VyrnModSource> (this)] (int resultId)
+                                {
+                                    if (auto* widget = safeThis.getComponent())
+                                        widget->onMenuResult (resultId);
+                                });
+}
+
+void VyrnModSource::mouseDown (const juce::MouseEvent&)
+{
+    if (attachment == nullptr)
+        return;
+
+    showMenu();
+}
+
+void VyrnModSource::paint (juce::Graphics& g)
+{
+    Vyrn::ModSlotChoices::drawText (g, getDisplayText(), getLocalBounds());
+}
