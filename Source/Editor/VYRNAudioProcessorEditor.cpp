@@ -1,6 +1,10 @@
 #include "VYRNAudioProcessorEditor.h"
 
+#include "AboutBox.h"
 #include "EditorLayout.h"
+#include "MidiLearnMenu.h"
+#include "PresetFileDialogs.h"
+#include "SettingsMenu.h"
 #include "../Presets/EmbeddedResources.h"
 #include "../Processor/ParameterLayout.h"
 #include "../Processor/SettingsFileOptions.h"
@@ -948,25 +952,197 @@ void VYRNAudioProcessorEditor::onToggleFxPanel()
 
 //==============================================================================
 // Header actions: the MIDI-learn menu, the preset browser and dialogs, the A/B swap and the
-// settings menu.
+// settings menu. Every menu and dialog is shown asynchronously; its callback holds a safe
+// pointer to the editor and does nothing once the editor has gone.
 
 void VYRNAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
 {
     // The selector has already stepped the left division when the press reaches the editor.
     if (event.eventComponent != nullptr && event.eventComponent == delaySyncRateSelector.get())
         followDelaySyncRate();
+
+    // The editor hears the presses on all its children: a right-click on a parameter
+    // widget, which carries its parameter ID as component ID, opens the MIDI-learn menu.
+    if (! event.mods.isRightButtonDown() || event.eventComponent == nullptr || event.eventComponent == this)
+        return;
+
+    const auto parameterID = event.eventComponent->getComponentID();
+    if (parameterID.isNotEmpty())
+        showMidiLearnMenu (parameterID, *event.eventComponent);
 }
 
-void VYRNAudioProcessorEditor::showMidiLearnMenu (const juce::String&, juce::Component&) {}
-void VYRNAudioProcessorEditor::onMidiLearnMenuResult (const juce::String&, int) {}
-void VYRNAudioProcessorEditor::showPresetMenu() {}
-void VYRNAudioProcessorEditor::onPresetMenuResult (int) {}
-void VYRNAudioProcessorEditor::onLoadPresetChosen (const juce::FileChooser&) {}
-void VYRNAudioProcessorEditor::onPreviousPreset() {}
-void VYRNAudioProcessorEditor::onNextPreset() {}
-void VYRNAudioProcessorEditor::onInitPatch() {}
-void VYRNAudioProcessorEditor::onSavePreset() {}
-void VYRNAudioProcessorEditor::onSavePresetChosen (const juce::FileChooser&) {}
-void VYRNAudioProcessorEditor::onSwapSnapshots() {}
-void VYRNAudioProcessorEditor::showSettingsMenu() {}
-void VYRNAudioProcessorEditor::onSettingsMenuResult (int) {}
+void VYRNAudioProcessorEditor::showMidiLearnMenu (const juce::String& parameterID, juce::Component& target)
+{
+    const auto menu = Vyrn::MidiLearnMenu::build (Vyrn::MidiLearnMenu::titleFor (audioProcessor.apvts, parameterID),
+                                                  Vyrn::MidiLearnMenu::mappedControllerOf (audioProcessor.midiLearn, parameterID));
+
+    popups.showMenu (menu, juce::PopupMenu::Options().withTargetComponent (&target),
+                     [editor = SafePointer<VYRNAudioProcessorEditor> (this), parameterID] (int result)
+                     {
+                         if (editor != nullptr)
+                             editor->onMidiLearnMenuResult (parameterID, result);
+                     });
+}
+
+void VYRNAudioProcessorEditor::onMidiLearnMenuResult (const juce::String& parameterID, int result)
+{
+    Vyrn::MidiLearnMenu::applyResult (result, audioProcessor.midiLearn, parameterID);
+}
+
+void VYRNAudioProcessorEditor::showPresetMenu()
+{
+    // The menu keeps the user files it lists, so its result loads the file the user saw.
+    const Vyrn::PresetMenu presetMenu (audioProcessor.presetManager);
+
+    popups.showMenu (presetMenu.getMenu(),
+                     juce::PopupMenu::Options().withTargetComponent (presetNameDisplay.get())
+                                               .withMinimumWidth (presetNameDisplay->getWidth()),
+                     [editor = SafePointer<VYRNAudioProcessorEditor> (this), presetMenu] (int result)
+                     {
+                         if (editor != nullptr)
+                             editor->onPresetMenuResult (presetMenu, result);
+                     });
+}
+
+void VYRNAudioProcessorEditor::onPresetMenuResult (const Vyrn::PresetMenu& menu, int result)
+{
+    using Kind = Vyrn::PresetMenu::Choice::Kind;
+    const auto choice = menu.choiceFor (result);
+
+    switch (choice.kind)
+    {
+        case Kind::factoryPreset: audioProcessor.presetManager.loadFactoryPreset (choice.factoryIndex); break;
+        case Kind::userPreset:    loadUserPresetFile (choice.file); break;
+        case Kind::browse:        openLoadDialog(); break;
+        case Kind::nothing:       break;
+    }
+}
+
+void VYRNAudioProcessorEditor::openLoadDialog()
+{
+    fileChooser = Vyrn::PresetFileDialogs::createLoadChooser();
+    popups.launchFileChooser (*fileChooser, Vyrn::PresetFileDialogs::loadFlags,
+                              [editor = SafePointer<VYRNAudioProcessorEditor> (this)] (const juce::FileChooser& chooser)
+                              {
+                                  if (editor != nullptr)
+                                      editor->onLoadPresetChosen (chooser);
+                              });
+}
+
+void VYRNAudioProcessorEditor::onLoadPresetChosen (const juce::FileChooser& chooser)
+{
+    const auto file = chooser.getResult();
+    if (file != juce::File())
+        loadUserPresetFile (file);
+}
+
+void VYRNAudioProcessorEditor::loadUserPresetFile (const juce::File& file)
+{
+    if (! audioProcessor.presetManager.loadUserPresetFile (file))
+        popups.showMessageBox (Vyrn::PresetFileDialogs::loadFailedAlert (file), nullptr);
+}
+
+void VYRNAudioProcessorEditor::onPreviousPreset()
+{
+    audioProcessor.presetManager.loadPreviousPreset();
+}
+
+void VYRNAudioProcessorEditor::onNextPreset()
+{
+    audioProcessor.presetManager.loadNextPreset();
+}
+
+void VYRNAudioProcessorEditor::onInitPatch()
+{
+    audioProcessor.presetManager.resetToInit();
+}
+
+void VYRNAudioProcessorEditor::onSavePreset()
+{
+    fileChooser = Vyrn::PresetFileDialogs::createSaveChooser (audioProcessor.presetManager.getCurrentPresetName());
+    popups.launchFileChooser (*fileChooser, Vyrn::PresetFileDialogs::saveFlags,
+                              [editor = SafePointer<VYRNAudioProcessorEditor> (this)] (const juce::FileChooser& chooser)
+                              {
+                                  if (editor != nullptr)
+                                      editor->onSavePresetChosen (chooser);
+                              });
+}
+
+void VYRNAudioProcessorEditor::onSavePresetChosen (const juce::FileChooser& chooser)
+{
+    saveChosenPresetFile (chooser.getResult());
+}
+
+void VYRNAudioProcessorEditor::saveChosenPresetFile (const juce::File& chosen)
+{
+    if (chosen == juce::File())
+        return;
+
+    const auto target = Vyrn::PresetFileDialogs::saveTargetFor (chosen);
+    if (! target.askBeforeReplacing)
+    {
+        writePresetFile (target.file);
+        return;
+    }
+
+    popups.showMessageBox (Vyrn::PresetFileDialogs::replaceQuestion (target.file),
+                           [editor = SafePointer<VYRNAudioProcessorEditor> (this), file = target.file] (int answer)
+                           {
+                               if (editor != nullptr)
+                                   editor->onReplaceAnswered (file, answer == 1);
+                           });
+}
+
+void VYRNAudioProcessorEditor::onReplaceAnswered (const juce::File& target, bool replace)
+{
+    if (replace)
+        writePresetFile (target);
+}
+
+void VYRNAudioProcessorEditor::writePresetFile (const juce::File& target)
+{
+    if (! audioProcessor.presetManager.savePresetTo (target))
+        popups.showMessageBox (Vyrn::PresetFileDialogs::saveFailedAlert (target), nullptr);
+}
+
+void VYRNAudioProcessorEditor::onSwapSnapshots()
+{
+    // The active snapshot takes a fresh copy as a whole; no tree is changed in place, so
+    // B, which shares A's first tree, keeps the state of the editor's opening.
+    (snapshotAActive ? snapshotA : snapshotB) = audioProcessor.apvts.copyState();
+    snapshotAActive = ! snapshotAActive;
+    audioProcessor.presetManager.applyState (snapshotAActive ? snapshotA : snapshotB);
+}
+
+void VYRNAudioProcessorEditor::showSettingsMenu()
+{
+    popups.showMenu (Vyrn::SettingsMenu::build (showTooltips),
+                     juce::PopupMenu::Options().withTargetComponent (settingsButton.get()),
+                     [editor = SafePointer<VYRNAudioProcessorEditor> (this)] (int result)
+                     {
+                         if (editor != nullptr)
+                             editor->onSettingsMenuResult (result);
+                     });
+}
+
+void VYRNAudioProcessorEditor::onSettingsMenuResult (int result)
+{
+    switch (result)
+    {
+        case Vyrn::SettingsMenu::showTooltipsItemId:
+            setTooltipsEnabled (! showTooltips);
+            saveSettings();
+            break;
+
+        case Vyrn::SettingsMenu::resetToInitItemId:
+            audioProcessor.presetManager.resetToInit();
+            break;
+
+        case Vyrn::SettingsMenu::aboutItemId:
+            popups.showMessageBox (Vyrn::AboutBox::options(), nullptr);
+            break;
+
+        default:
+            break;
+    }
+}

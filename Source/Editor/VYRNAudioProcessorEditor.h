@@ -1,6 +1,8 @@
 #pragma once
 
 #include "../Processor/VYRNAudioProcessor.h"
+#include "AsyncPopups.h"
+#include "PresetMenu.h"
 #include "Widgets/VyrnABIndicator.h"
 #include "Widgets/VyrnActionButton.h"
 #include "Widgets/VyrnChoiceButton.h"
@@ -157,13 +159,18 @@ private:
     void showMidiLearnMenu (const juce::String& parameterID, juce::Component& target);
     void onMidiLearnMenuResult (const juce::String& parameterID, int result);
     void showPresetMenu();
-    void onPresetMenuResult (int result);
+    void onPresetMenuResult (const Vyrn::PresetMenu& menu, int result);
+    void openLoadDialog();
     void onLoadPresetChosen (const juce::FileChooser& chooser);
+    void loadUserPresetFile (const juce::File& file);
     void onPreviousPreset();
     void onNextPreset();
     void onInitPatch();
     void onSavePreset();
     void onSavePresetChosen (const juce::FileChooser& chooser);
+    void saveChosenPresetFile (const juce::File& chosen);
+    void onReplaceAnswered (const juce::File& target, bool replace);
+    void writePresetFile (const juce::File& target);
     void onSwapSnapshots();
     void onToggleFxPanel();
     void showSettingsMenu();
@@ -288,6 +295,9 @@ private:
     std::unique_ptr<VyrnHeartbeat> heartbeat;
 
     std::unique_ptr<juce::FileChooser> fileChooser;
+
+    // How the header actions show their menus, dialogs and message boxes.
+    Vyrn::AsyncPopups popups;
 
     juce::ValueTree snapshotA, snapshotB;
     bool snapshotAActive = true;
