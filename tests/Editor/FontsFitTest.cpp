@@ -16,6 +16,8 @@ struct TextBox
     float minimumScale;
 };
 
+void PrintTo (const TextBox& box, std::ostream* os) { *os << box.what; }
+
 juce::StringArray numbers (int from, int to, int padding = 0)
 {
     juce::StringArray result;

@@ -57,6 +57,8 @@ struct BindingCase
     std::string sameValueEvents;
 };
 
+void PrintTo (const BindingCase& c, std::ostream* os) { *os << c.label; }
+
 std::vector<BindingCase> bindingCases()
 {
     const auto& p = pictures();
@@ -173,7 +175,10 @@ TEST_P (ParameterWidgetBinding, AUserActionWritesOneCompleteGesture)
     EXPECT_NEAR (c.shownValue (*widget), fixture.realValue (c.parameterID), 1.0e-4f * std::abs (c.after) + 1.0e-6f);
 }
 
+namespace
+{
 class ParameterWidgetSameValue : public ParameterWidgetBinding {};
+}
 
 TEST_P (ParameterWidgetSameValue, WritingTheCurrentValueChangesNothing)
 {

@@ -27,6 +27,8 @@ struct UnknownCase
     std::function<void (juce::Component&)> pickFromMenu;
 };
 
+void PrintTo (const UnknownCase& c, std::ostream* os) { *os << c.label; }
+
 std::vector<UnknownCase> unknownCases()
 {
     static const auto picture = solidImage (12, 12, juce::Colours::white);
