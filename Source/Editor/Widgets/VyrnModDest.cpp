@@ -31,6 +31,12 @@ VyrnModDest::VyrnModDest (juce::AudioProcessorValueTreeState& parameters, const 
     if (amountAttachment != nullptr)
         amountAttachment->sendInitialUpdate();
 
+    presentMenu = [this] (juce::PopupMenu menu, std::function<void (int)> handleResult)
+    {
+        menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition().withTargetComponent (this),
+                            std::move (handleResult));
+    };
+
     setTooltip ("Click: pick destination | Drag up/down: amount (-/+) | Right-click: zero");
 }
 
@@ -70,18 +76,22 @@ void VyrnModDest::onMenuResult (int resultId)
         destinationAttachment->setValueAsCompleteGesture ((float) (resultId - 1));
 }
 
+std::function<void (int)> VyrnModDest::makeMenuResultHandler()
+{
+    return [safeThis = juce::Component::SafePointer<VyrnModDest> (this)] (int resultId)
+    {
+        if (auto* widget = safeThis.getComponent())
+            widget->onMenuResult (resultId);
+    };
+}
+
 void VyrnModDest::showMenu()
 {
     if (destinationAttachment == nullptr)
         return;
 
-    // The widget may be gone by the time the menu closes.
-    createMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition().withTargetComponent (this),
-                                [safeThis = juce::Component::SafePointer<VyrnModDest> (this)] (int resultId)
-                                {
-                                    if (auto* widget = safeThis.getComponent())
-                                        widget->onMenuResult (resultId);
-                                });
+    if (presentMenu)
+        presentMenu (createMenu(), makeMenuResultHandler());
 }
 
 void VyrnModDest::closeOpenGesture()
