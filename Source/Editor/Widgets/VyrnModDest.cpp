@@ -122,7 +122,7 @@ void VyrnModDest::mouseDown (const juce::MouseEvent& event)
 
 void VyrnModDest::mouseDrag (const juce::MouseEvent& event)
 {
-    if (event.mods.isRightButtonDown() || amountAttachment == nullptr)
+    if (event.mods.isRightButtonDown())
         return;
 
     const auto dy = event.y - dragStartY;
@@ -130,18 +130,22 @@ void VyrnModDest::mouseDrag (const juce::MouseEvent& event)
     if (! dragging && std::abs (dy) > dragThresholdPixels)
     {
         dragging = true;
-        amountAttachment->beginGesture();
-        gestureOpen = true;
+        if (amountAttachment != nullptr)
+        {
+            amountAttachment->beginGesture();
+            gestureOpen = true;
+        }
     }
 
-    if (dragging)
+    if (gestureOpen)
         amountAttachment->setValueAsPartOfGesture (
             juce::jlimit (-1.0f, 1.0f, dragStartAmount - (float) dy / pixelsPerUnit));
 }
 
 void VyrnModDest::mouseUp (const juce::MouseEvent& event)
 {
-    if (gestureOpen)
+    // A drag never opens the menu.
+    if (gestureOpen || dragging)
     {
         closeOpenGesture();
         return;
