@@ -1,5 +1,6 @@
 #include "WidgetProbes.h"
 
+#include "Editor/Fonts.h"
 #include "Editor/Widgets/VyrnModSource.h"
 #include "Processor/ParameterLayout.h"
 
@@ -175,4 +176,30 @@ TEST (VyrnModSource, DrawsItsText)
 
     slot.set (1.0f);
     EXPECT_GT (countDifferentPixels (off, snapshot (slot.widget)), 0);
+}
+
+// Every source and destination name fits the narrowest slot box unsqueezed in the installed
+// mono face (bold 11). The printed widths show how tight they are.
+TEST (VyrnModSource, SlotNamesFitTheNarrowestBoxes)
+{
+    struct Box { const char* what; int width; juce::StringArray names; };
+    for (const auto& box : { Box { "source", 119, Vyrn::modSourceChoices() },
+                             Box { "destination", 118, Vyrn::modDestinationChoices() } })
+    {
+        const auto font = Vyrn::Fonts::mono (11.0f, juce::Font::bold);
+        float widest = 0.0f;
+        juce::String widestName;
+        for (const auto& name : box.names)
+        {
+            EXPECT_LE (font.getStringWidthFloat (name), (float) box.width) << name;
+            if (font.getStringWidthFloat (name) > widest)
+            {
+                widest = font.getStringWidthFloat (name);
+                widestName = name;
+            }
+        }
+        std::cout << "[ measure  ] mod " << box.what << " box " << box.width << " wide at 11 ("
+                  << Vyrn::Fonts::monoFamily() << " bold): widest \"" << widestName << "\" " << widest << " px"
+                  << std::endl;
+    }
 }
