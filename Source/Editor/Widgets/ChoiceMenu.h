@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace Vyrn
 {
 // The menu both drop-downs open: one item per name, the current one ticked, placed against
@@ -12,17 +14,23 @@ public:
     // Item ID i + 1 for names[i], ticked when i is the rounded value.
     static juce::PopupMenu build (const juce::StringArray& names, float value);
 
-    // Shows menu against widget and hands the picked ID to widget.onMenuResult later. The
-    // callback holds only a safe pointer: a widget deleted while its menu is open is not touched.
+    // What a finished menu calls: hands the picked ID to widget.onMenuResult. It holds only a
+    // safe pointer, so a widget deleted while its menu is open is never touched.
+    template <typename Widget>
+    static std::function<void (int)> resultHandlerFor (Widget& widget)
+    {
+        return [safeWidget = juce::Component::SafePointer<Widget> (&widget)] (int resultID)
+        {
+            if (auto* target = safeWidget.getComponent())
+                target->onMenuResult (resultID);
+        };
+    }
+
+    // Shows menu against widget without blocking; the pick arrives later through resultHandlerFor.
     template <typename Widget>
     static void showFor (Widget& widget, juce::PopupMenu menu)
     {
-        menu.showMenuAsync (optionsFor (widget),
-                            [safeWidget = juce::Component::SafePointer<Widget> (&widget)] (int resultID)
-                            {
-                                if (auto* target = safeWidget.getComponent())
-                                    target->onMenuResult (resultID);
-                            });
+        menu.showMenuAsync (optionsFor (widget), resultHandlerFor (widget));
     }
 
     static juce::PopupMenu::Options optionsFor (juce::Component& widget);

@@ -31,6 +31,12 @@ VyrnModDest::VyrnModDest (juce::AudioProcessorValueTreeState& parameters, const 
     if (amountAttachment != nullptr)
         amountAttachment->sendInitialUpdate();
 
+    presentMenu = [this] (juce::PopupMenu menu, std::function<void (int)> handleResult)
+    {
+        menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition().withTargetComponent (this),
+                            std::move (handleResult));
+    };
+
     setTooltip ("Click: pick destination | Drag up/down: amount (-/+) | Right-click: zero");
 }
 
@@ -70,18 +76,22 @@ void VyrnModDest::onMenuResult (int resultId)
         destinationAttachment->setValueAsCompleteGesture ((float) (resultId - 1));
 }
 
+std::function<void (int)> VyrnModDest::makeMenuResultHandler()
+{
+    return [safeThis = juce::Component::SafePointer<VyrnModDest> (this)] (int resultId)
+    {
+        if (auto* widget = safeThis.getComponent())
+            widget->onMenuResult (resultId);
+    };
+}
+
 void VyrnModDest::showMenu()
 {
     if (destinationAttachment == nullptr)
         return;
 
-    // The widget may be gone by the time the menu closes.
-    createMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition().withTargetComponent (this),
-                                [safeThis = juce::Component::SafePointer<VyrnModDest> (this)] (int resultId)
-                                {
-                                    if (auto* widget = safeThis.getComponent())
-                                        widget->onMenuResult (resultId);
-                                });
+    if (presentMenu)
+        presentMenu (createMenu(), makeMenuResultHandler());
 }
 
 void VyrnModDest::closeOpenGesture()
@@ -112,7 +122,7 @@ void VyrnModDest::mouseDown (const juce::MouseEvent& event)
 
 void VyrnModDest::mouseDrag (const juce::MouseEvent& event)
 {
-    if (event.mods.isRightButtonDown() || amountAttachment == nullptr)
+    if (event.mods.isRightButtonDown())
         return;
 
     const auto dy = event.y - dragStartY;
@@ -120,18 +130,22 @@ void VyrnModDest::mouseDrag (const juce::MouseEvent& event)
     if (! dragging && std::abs (dy) > dragThresholdPixels)
     {
         dragging = true;
-        amountAttachment->beginGesture();
-        gestureOpen = true;
+        if (amountAttachment != nullptr)
+        {
+            amountAttachment->beginGesture();
+            gestureOpen = true;
+        }
     }
 
-    if (dragging)
+    if (gestureOpen)
         amountAttachment->setValueAsPartOfGesture (
             juce::jlimit (-1.0f, 1.0f, dragStartAmount - (float) dy / pixelsPerUnit));
 }
 
 void VyrnModDest::mouseUp (const juce::MouseEvent& event)
 {
-    if (gestureOpen)
+    // A drag never opens the menu.
+    if (gestureOpen || dragging)
     {
         closeOpenGesture();
         return;

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 // Shows a modulation slot's destination and picks it from a menu; a vertical drag sets the
@@ -34,6 +35,13 @@ public:
     juce::PopupMenu createMenu() const;
     // A menu result: ID n > 0 writes destination n - 1 as one complete gesture; 0 does nothing.
     void onMenuResult (int resultId);
+    // The result handler handed to a shown menu: it reaches onMenuResult only while this
+    // widget still exists, since the menu may outlive it.
+    std::function<void (int)> makeMenuResultHandler();
+
+    // Shows a built menu and hands its result to the handler. By default an asynchronous popup
+    // at the mouse, targeted at this widget; tests replace it, as menus need a display.
+    std::function<void (juce::PopupMenu, std::function<void (int)>)> presentMenu;
 
     juce::String getDisplayText() const;
     float getDestinationValue() const noexcept { return destinationValue; }

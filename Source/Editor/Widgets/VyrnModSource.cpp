@@ -13,6 +13,12 @@ VyrnModSource::VyrnModSource (juce::AudioProcessorValueTreeState& parameters, co
         attachment->sendInitialUpdate();
     }
 
+    presentMenu = [this] (juce::PopupMenu menu, std::function<void (int)> handleResult)
+    {
+        menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition().withTargetComponent (this),
+                            std::move (handleResult));
+    };
+
     setTooltip ("Mod matrix source - click to pick what drives this slot");
 }
 
@@ -43,15 +49,19 @@ void VyrnModSource::onMenuResult (int resultId)
         attachment->setValueAsCompleteGesture ((float) (resultId - 1));
 }
 
+std::function<void (int)> VyrnModSource::makeMenuResultHandler()
+{
+    return [safeThis = juce::Component::SafePointer<VyrnModSource> (this)] (int resultId)
+    {
+        if (auto* widget = safeThis.getComponent())
+            widget->onMenuResult (resultId);
+    };
+}
+
 void VyrnModSource::showMenu()
 {
-    // The widget may be gone by the time the menu closes.
-    createMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition().withTargetComponent (this),
-                                [safeThis = juce::Component::SafePointer<VyrnModSource> (this)] (int resultId)
-                                {
-                                    if (auto* widget = safeThis.getComponent())
-                                        widget->onMenuResult (resultId);
-                                });
+    if (presentMenu)
+        presentMenu (createMenu(), makeMenuResultHandler());
 }
 
 void VyrnModSource::mouseDown (const juce::MouseEvent&)
