@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Drives the standalone synth's header actions on a virtual X server, as a user would with
 # the mouse and keyboard: the FX page and back, the next preset, the right-click MIDI-learn
-# menu of the filter cutoff knob and the settings menu, each menu dismissed with Escape. No
-# step may crash or hang the program, and it must quit cleanly on SIGTERM at the end.
+# menu of the filter cutoff knob and the settings menu, each menu dismissed with Escape, and
+# the save dialog, confirmed with Return. No step may crash or hang the program, and it must
+# quit cleanly on SIGTERM at the end.
 # Usage: standalone-actions.sh APP SCREENS_DIR
 # Every step leaves a screenshot in SCREENS_DIR (actions-*.png).
 set -u
@@ -142,6 +143,22 @@ xdotool key Escape
 wait_until '[ "$(count_popups)" -eq 0 ]' || fail "Escape did not close the settings menu"
 capture_editor 7-settings-menu-closed
 expect_alive "closing the settings menu"
+
+# 5. The save button (829, 42, 40 x 11) opens the save dialog at the current preset's file name;
+#    Return saves it there.
+presets="$x_session_dir/home/Documents/VYRN Presets"
+click_editor 849 47 1
+wait_until '[ -n "$(xwininfo -root -children | grep -F "\"Save VYRN preset\"")" ]' || fail "no save dialog appeared"
+sleep 0.5
+capture_screen 8-save-dialog
+expect_alive "the save button"
+xdotool key Return
+wait_until '[ -f "$presets/TORVAL_PANIC.vyrpreset" ]' || fail "Return in the save dialog wrote no TORVAL_PANIC.vyrpreset"
+wait_until '[ "$(count_popups)" -eq 0 ]' || fail "the save dialog stayed open"
+head -c 38 "$presets/TORVAL_PANIC.vyrpreset" | grep -q '^<?xml version="1.0" encoding="UTF-8"?>' \
+    || fail "the saved preset is not an XML document"
+capture_editor 9-saved
+expect_alive "saving"
 
 # In this shell, not in a command substitution: only the shell that started the program can wait for it.
 x_session_stop_app >"$x_session_dir/status" || fail "the program did not quit on SIGTERM"
