@@ -612,3 +612,40 @@ TEST (Editor, ConstructionWritesNoSettings)
     }
     EXPECT_EQ (settingsFile().loadFileAsString(), before);
 }
+
+TEST (Editor, RefreshTimersRunAtTheirPeriodsOnBothPages)
+{
+    EditorFixture f;
+    const std::map<juce::String, int> periods {
+        { "oscilloscope", 33 }, { "outputMeterLow", 33 }, { "outputMeterMid", 33 }, { "outputMeterHigh", 33 },
+        { "heartbeat", 33 }, { "osc1WavetableViz", 33 }, { "osc2WavetableViz", 33 }, { "logoGlitch", 33 },
+        { "chorusLfoView", 33 },
+        { "delayTapsView", 66 }, { "midiLed", 66 }, { "voiceCountDisplay", 66 },
+        { "reverbDecayView", 100 }, { "driveCurveView", 100 }, { "cpuBar", 100 }, { "abIndicator", 100 },
+        { "presetNameDisplay", 100 }, { "osc1WtNameDisplay", 100 }, { "osc2WtNameDisplay", 100 },
+        { "tempoDisplay", 200 },
+    };
+
+    for (bool fxPage : { false, true })
+    {
+        if (fxPage)
+            f.access.toggleFxPanel();
+
+        int timers = 0;
+        for (const auto& [name, component] : f.access.namedWidgets())
+        {
+            auto* timer = dynamic_cast<juce::Timer*> (component);
+            const auto expected = periods.find (name);
+            if (expected == periods.end())
+            {
+                EXPECT_TRUE (timer == nullptr || ! timer->isTimerRunning()) << name;
+                continue;
+            }
+            ASSERT_NE (timer, nullptr) << name;
+            EXPECT_TRUE (timer->isTimerRunning()) << name;
+            EXPECT_EQ (timer->getTimerInterval(), expected->second) << name;
+            ++timers;
+        }
+        EXPECT_EQ (timers, 20);
+    }
+}
