@@ -18,18 +18,18 @@ juce::Image IconPainter::paint (const ArtStyle& style, int size)
     g.setColour (juce::Colour (Palette::panelEdge).brighter (0.2f));
     g.drawRoundedRectangle (square.reduced (s * 0.004f), corner, s * 0.008f);
 
-    // The wordmark's red bar, then the V.
-    g.setColour (juce::Colour (Palette::accent));
-    g.fillRect (juce::Rectangle<float> (square.getX() + s * 0.16f, square.getY() + s * 0.2f, s * 0.045f, s * 0.36f));
+    // The V of the wordmark, centred, with the wordmark's red bar laid under it.
     g.setColour (juce::Colour (Palette::title));
-    g.setFont (style.sans (s * 0.52f, true));
-    g.drawText ("V", juce::Rectangle<float> (square.getX() + s * 0.24f, square.getY() + s * 0.08f, s * 0.5f, s * 0.6f),
+    g.setFont (style.sans (s * 0.5f, true));
+    g.drawText ("V", juce::Rectangle<float> (square.getX(), square.getY() + s * 0.1f, square.getWidth(), s * 0.46f),
                 juce::Justification::centred, false);
+    g.setColour (juce::Colour (Palette::accent));
+    g.fillRect (juce::Rectangle<float> (s * 0.41f, square.getY() + s * 0.555f, s * 0.18f, s * 0.028f));
 
     // One cycle of a sine in the meters' green across the lower part.
     juce::Path sine;
     const float x0 = square.getX() + s * 0.14f, width = square.getWidth() - s * 0.28f;
-    const float mid = square.getY() + s * 0.72f, amplitude = s * 0.07f;
+    const float mid = square.getY() + s * 0.72f, amplitude = s * 0.06f;
     for (int i = 0; i <= 200; ++i)
     {
         const float t = (float) i / 200.0f;

@@ -4,7 +4,7 @@
 
 namespace Vyrn::Artwork
 {
-// The application icon: the wordmark's red bar and a sine over a dark rounded square.
+// The application icon: the wordmark's V over its red bar, and a sine, on a dark rounded square.
 class IconPainter
 {
 public:

@@ -92,25 +92,17 @@ void PanelPainter::knob (juce::Rectangle<int> bounds, bool large, bool bipolar)
     const int steps = large ? 20 : 10;
 
     // Scale: ticks every 30 degrees (15 on the large knobs), longer at both ends and at the
-    // centre; the knob's pointer sweeps -150..+150 degrees.
+    // centre; the knob's pointer sweeps -150..+150 degrees. The rest position (the left end, or
+    // the centre of a bipolar knob) is marked in cream.
     for (int i = 0; i <= steps; ++i)
     {
         const float angle = degrees (-150.0f + 300.0f * (float) i / (float) steps);
         const bool major = i == 0 || i == steps || i * 2 == steps;
+        const bool rest = bipolar ? i * 2 == steps : i == 0;
         const float outer = major ? tickOuter + (large ? 2.0f : 1.5f) : tickOuter;
-        g.setColour (colour (major ? Palette::majorTick : Palette::tick));
+        g.setColour (colour (rest ? Palette::title : major ? Palette::majorTick : Palette::tick));
         g.drawLine (juce::Line<float> (polar (centre, tickInner, angle), polar (centre, outer, angle)), major ? 1.3f : 1.0f);
     }
-
-    // A faint arc from the rest position shows which way the value grows.
-    juce::Path arc;
-    const float arcRadius = tickInner - 1.5f;
-    if (bipolar)
-        arc.addCentredArc (centre.x, centre.y, arcRadius, arcRadius, 0.0f, degrees (-150.0f), degrees (150.0f), true);
-    else
-        arc.addCentredArc (centre.x, centre.y, arcRadius, arcRadius, 0.0f, degrees (-150.0f), degrees (150.0f), true);
-    g.setColour (colour (Palette::tick).withAlpha (0.45f));
-    g.strokePath (arc, juce::PathStrokeType (1.0f));
 
     // Body: a soft shadow, a vertical gradient cap and a rim lit from above.
     g.setColour (juce::Colours::black.withAlpha (0.45f));
@@ -136,7 +128,7 @@ void PanelPainter::sliderTrack (juce::Rectangle<int> bounds)
     g.setColour (colour (Palette::wellEdge).withAlpha (0.6f));
     g.fillRect (bounds.getCentreX(), bounds.getY() + 4, 1, bounds.getHeight() - 8);
 
-    // Scale at the thumb's centre line: 0 at the bottom, 10 steps to the top.
+    // Scale at the thumb's centre line, on the left: 0 at the bottom, 10 steps to the top.
     constexpr int thumbHeight = 17;
     const float travel = (float) (bounds.getHeight() - thumbHeight);
     for (int i = 0; i <= 10; ++i)
@@ -146,7 +138,6 @@ void PanelPainter::sliderTrack (juce::Rectangle<int> bounds)
         g.setColour (colour (major ? Palette::majorTick : Palette::tick));
         const int length = major ? 5 : 3;
         g.fillRect (bounds.getX() - 6 - (length - 3), y, length, 1);
-        g.fillRect (bounds.getRight() + 6 - 3, y, length, 1);
     }
 }
 

@@ -176,7 +176,7 @@ void SynthPagePainter::subNoiseRing()
     p.knob (level2, false);
     p.labelBeside ("LEVEL", level2, Side::right, 2, 40);
 
-    p.panel ({ 405, 352, 125, 150 }, "RING");
+    p.panel ({ 405, 352, 147, 150 }, "RING");
     const auto led = at ("ringEnabledLed");
     p.ledSocket (led);
     p.labelBeside ("ON", led, Side::right, 4, 24);
@@ -187,7 +187,7 @@ void SynthPagePainter::subNoiseRing()
 
 void SynthPagePainter::filter()
 {
-    p.panel ({ 538, 352, 374, 150 }, "FILTER");
+    p.panel ({ 560, 352, 352, 150 }, "FILTER");
     const auto cutoff = at ("filterCutoffKnob");
     p.knob (cutoff, true);
     p.labelBeside ("CUTOFF", cutoff, Side::below, 0);
@@ -252,13 +252,15 @@ void SynthPagePainter::envelopes()
         p.labelBeside ("VEL", velocity, Side::below, 0);
         const auto curve = at (prefix + "CurveLever");
         p.leverBase (curve, {});
-        // The three curve names in a row under the lever, on the sliders' label line: the
-        // release slider leaves no room at the lever's side.
+        // The three curve names in a row under the lever, on the sliders' label line (the
+        // release slider leaves no room at the lever's side), dimmer than the slider letters so
+        // the two groups do not run together.
         const int y = at (prefix + "ReleaseSlider").getBottom() + 3;
-        const int cx = curve.getCentreX();
-        p.label ("LIN", { cx - 34, y, 24, 11 });
-        p.label ("EXP", { cx - 12, y, 24, 11 });
-        p.label ("LOG", { cx + 10, y, 24, 11 });
+        const int cx = curve.getCentreX() + 4;
+        const auto font = p.artStyle().labelFont();
+        p.text ("LIN", { cx - 34, y, 24, 11 }, juce::Justification::centred, Palette::dimLabel, font);
+        p.text ("EXP", { cx - 12, y, 24, 11 }, juce::Justification::centred, Palette::dimLabel, font);
+        p.text ("LOG", { cx + 10, y, 24, 11 }, juce::Justification::centred, Palette::dimLabel, font);
         // Marks where the handle points for each position.
         auto& g = p.graphics();
         const auto centre = curve.toFloat().getCentre();
@@ -307,7 +309,7 @@ void SynthPagePainter::matrix()
         const auto source = at ("modSources[" + juce::String (slot) + "]");
         const auto destination = at ("modDests[" + juce::String (slot) + "]");
         p.well (source);
-        p.text (juce::String (slot + 1), { source.getRight() - 20, source.getY() - 12, 20, 11 },
+        p.text (juce::String (slot + 1), { source.getRight() - 20, 697, 20, 11 },
                 juce::Justification::centredRight, Palette::dimLabel, p.artStyle().labelFont());
 
         // Destination: a well whose bottom strip carries the key colour, exactly where the amount
