@@ -14,6 +14,6 @@ extern const char* const resourceNames[numResources];
 extern const char* const resourceFileNames[numResources];
 
 // The resource whose name hashes like resourceName, with its size in sizeOut; null with a size
-// of 0 when no name matches or the resource is not part of this build.
+// of 0 when no name matches.
 const char* findResource (const char* resourceName, int& sizeOut);
 }

@@ -146,6 +146,44 @@ TEST (Artwork, LfoShapePicturesCoverTheBackgroundsSine)
     }
 }
 
+// Where a selector or a text display writes its value, the background is one plain colour: no
+// label, arrow or frame line is printed under a value.
+TEST (Artwork, NothingIsPrintedWhereWidgetsWriteTheirValues)
+{
+    using Page = EditorLayout::Page;
+    const auto main = picture ("background_main_png"), fx = picture ("background_fx_png");
+    auto wavetable = main.createCopy();
+    {
+        juce::Graphics g (wavetable);
+        g.drawImageAt (picture ("osc1WtBG_png"), EditorLayout::osc1Backdrop().getX(), EditorLayout::osc1Backdrop().getY());
+        g.drawImageAt (picture ("osc2WtBG_png"), EditorLayout::osc2Backdrop().getX(), EditorLayout::osc2Backdrop().getY());
+    }
+
+    int checked = 0;
+    for (const auto& entry : EditorLayout::entries())
+    {
+        juce::Rectangle<int> valueArea;
+        if (entry.kind == EditorLayout::Kind::stepSelector)
+            valueArea = entry.bounds.reduced (9, 2); // between the step arrows
+        else if (entry.kind == EditorLayout::Kind::textDisplay)
+            valueArea = entry.bounds.reduced (2);
+        else
+            continue;
+
+        const auto& page = entry.page == Page::fx ? fx
+                         : (entry.page == Page::osc1Wavetable || entry.page == Page::osc2Wavetable) ? wavetable : main;
+        const auto first = page.getPixelAt (valueArea.getX(), valueArea.getY());
+        int different = 0;
+        for (int y = valueArea.getY(); y < valueArea.getBottom(); ++y)
+            for (int x = valueArea.getX(); x < valueArea.getRight(); ++x)
+                different += page.getPixelAt (x, y) != first ? 1 : 0;
+        EXPECT_EQ (different, 0) << entry.member;
+        EXPECT_LT (first.getBrightness(), 0.1f) << entry.member; // a dark ground for the red and green values
+        ++checked;
+    }
+    EXPECT_EQ (checked, 18 + 5); // every step selector and text display
+}
+
 // Pointers are opaque lines pivoting at the middle of their bottom edge; each lever picture
 // leans the way its position says.
 TEST (Artwork, PointersAndLeversShowTheirPositions)
