@@ -9,7 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <ctime>
+#include <map>
+#include <typeinfo>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -44,7 +47,39 @@ struct Figures
     double seconds = 0, paintCpu = 0, timerCpu = 0;
     long frames = 0, paintedPixels = 0;
     int wholeEditorRepaints = 0;
+    std::map<juce::String, double> paintCpuByWidget; // only with VYRN_EDITOR_BENCH_DETAIL set
 };
+
+// Each invalidated widget's area painted once more on its own, to see where the time goes.
+void attributePaint (juce::Component& editor, const juce::RectangleList<int>& area, juce::Image& canvas, Figures& figures)
+{
+    {
+        const double start = threadCpuSeconds();
+        {
+            juce::Graphics g (canvas);
+            g.reduceClipRegion (area);
+            editor.paint (g);
+        }
+        figures.paintCpuByWidget["(editor background)"] += threadCpuSeconds() - start;
+    }
+
+    for (auto* child : editor.getChildren())
+    {
+        if (! child->isVisible() || ! area.intersectsRectangle (child->getBounds()))
+            continue;
+
+        juce::RectangleList<int> part (area);
+        part.clipTo (child->getBounds());
+        const double start = threadCpuSeconds();
+        {
+            juce::Graphics g (canvas);
+            g.reduceClipRegion (part);
+            editor.paintEntireComponent (g, true);
+        }
+        auto name = juce::String (typeid (*child).name()).retainCharacters ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        figures.paintCpuByWidget[name] += threadCpuSeconds() - start;
+    }
+}
 
 Figures runEditor (bool playing, double seconds)
 {
@@ -94,6 +129,7 @@ Figures runEditor (bool playing, double seconds)
     bool chordSent = false;
 
     Figures figures;
+    const bool detail = juce::SystemStats::getEnvironmentVariable ("VYRN_EDITOR_BENCH_DETAIL", {}).isNotEmpty();
     const double end = start + seconds * 1000.0;
     for (;;)
     {
@@ -136,6 +172,8 @@ Figures runEditor (bool playing, double seconds)
 
             for (const auto& r : invalidated->area)
                 figures.paintedPixels += (long) r.getWidth() * r.getHeight();
+            if (detail)
+                attributePaint (*editor, invalidated->area, canvas, figures);
             ++figures.frames;
             invalidated->area.clear();
         }
@@ -156,6 +194,8 @@ void report (benchmark::State& state, const Figures& f)
     state.counters["frames_per_s"] = (double) f.frames / f.seconds;
     state.counters["pixels_per_frame"] = f.frames > 0 ? (double) f.paintedPixels / (double) f.frames : 0.0;
     state.counters["whole_editor_repaints"] = f.wholeEditorRepaints;
+    for (const auto& [name, seconds] : f.paintCpuByWidget)
+        std::printf ("  %-24s %6.3f %% of a core\n", name.toRawUTF8(), 100.0 * seconds / f.seconds);
 }
 
 // The editor's time in seconds: 10 by default, VYRN_EDITOR_BENCH_SECONDS to change it.

@@ -1,18 +1,109 @@
-# The files built into the program: the editor's pictures and the factory preset
-# file, as EmbeddedResources::<resource name> byte arrays linked into the engine.
-# A picture that is not in Resources/ yet is simply absent from the build, and the
-# resource lookup reports it as missing.
-file(GLOB VYRN_RESOURCE_FILES CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/Resources/*.png
-    ${CMAKE_CURRENT_SOURCE_DIR}/Resources/*.vyrpreset)
+# The files built into the program, in resource order: the editor's pictures, drawn at build
+# time by the artwork generator, then the factory preset file from Resources/. Each becomes an
+# EmbeddedResources::<resource name> byte array with its size constant, linked into the engine.
+# The lists are explicit: a stray file in Resources/ is never embedded, and a listed file that
+# is missing stops the configure step.
 
-juce_add_binary_data(vyrn_resources NAMESPACE EmbeddedResources SOURCES ${VYRN_RESOURCE_FILES})
-set_target_properties(vyrn_resources PROPERTIES POSITION_INDEPENDENT_CODE ON)
+set(VYRN_ARTWORK_FILES
+    vyrn-icon.png
+    background_main.png
+    background_fx.png
+    knob_indicator.png
+    knob_indicator_large.png
+    lever_9oclock.png
+    lever_12oclock.png
+    lever_3oclock.png
+    slider_thumb.png
+    triangle_wav.png
+    pulse_wav.png
+    ramp_down_wav.png
+    ramp_up_wav.png
+    square_wav.png
+    noise_wav.png
+    snh_wav.png
+    osc1WtBG.png
+    osc2WtBG.png)
 
-# The generator reruns only when the list of files changes; an edited file must
-# regenerate its array too.
+set(VYRN_SOURCE_RESOURCE_FILES
+    mean.vyrpreset)
+
+# The artwork's typefaces come from files the generator is given, never from whatever fonts
+# the machine has installed, so every machine draws the same pixels.
+set(VYRN_ARTWORK_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Folder of the DejaVu typefaces the artwork uses")
+set(VYRN_ARTWORK_FONT_FILES DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSansMono.ttf DejaVuSansMono-Bold.ttf)
+list(TRANSFORM VYRN_ARTWORK_FONT_FILES PREPEND ${VYRN_ARTWORK_FONT_DIR}/)
+
+foreach(font IN LISTS VYRN_ARTWORK_FONT_FILES)
+    if(NOT EXISTS ${font})
+        message(FATAL_ERROR "Typeface for the artwork is missing: ${font} (package fonts-dejavu-core)")
+    endif()
+endforeach()
+
+# ---------------------------------------------------------------------------
+# The artwork generator: draws every picture from the editor's layout table.
+add_executable(vyrn-artwork
+    tools/ArtworkGenerator.cpp
+    tools/artwork/ArtStyle.cpp
+    tools/artwork/PanelPainter.cpp
+    tools/artwork/ChromePainter.cpp
+    tools/artwork/SynthPagePainter.cpp
+    tools/artwork/FxPagePainter.cpp
+    tools/artwork/ControlPictures.cpp
+    tools/artwork/IconPainter.cpp
+    tools/artwork/PreviewRenderer.cpp
+    Source/Editor/EditorLayout.cpp)
+target_include_directories(vyrn-artwork PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Source ${CMAKE_CURRENT_SOURCE_DIR}/tools)
+target_link_libraries(vyrn-artwork PRIVATE vyrn_juce juce::juce_recommended_warning_flags)
+
+set(VYRN_ARTWORK_DIR ${CMAKE_CURRENT_BINARY_DIR}/artwork)
+set(VYRN_SCREENS_DIR ${CMAKE_CURRENT_BINARY_DIR}/screens)
+set(VYRN_ARTWORK_OUTPUTS ${VYRN_ARTWORK_FILES})
+list(TRANSFORM VYRN_ARTWORK_OUTPUTS PREPEND ${VYRN_ARTWORK_DIR}/)
+
 add_custom_command(
-    OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_vyrn_resources/JuceLibraryCode/BinaryData1.cpp
-    APPEND DEPENDS ${VYRN_RESOURCE_FILES})
+    OUTPUT ${VYRN_ARTWORK_OUTPUTS}
+    BYPRODUCTS ${VYRN_SCREENS_DIR}/artwork-preview-synth.png ${VYRN_SCREENS_DIR}/artwork-preview-wavetable.png
+               ${VYRN_SCREENS_DIR}/artwork-preview-fx.png
+    COMMAND vyrn-artwork --fonts ${VYRN_ARTWORK_FONT_DIR} --out ${VYRN_ARTWORK_DIR} --preview ${VYRN_SCREENS_DIR}
+    DEPENDS vyrn-artwork ${VYRN_ARTWORK_FONT_FILES}
+    COMMENT "Drawing the editor's artwork"
+    VERBATIM)
+
+# ---------------------------------------------------------------------------
+# The byte arrays.
+add_executable(vyrn-embed tools/EmbedResources.cpp)
+
+set(VYRN_RESOURCE_INPUTS ${VYRN_ARTWORK_OUTPUTS})
+foreach(file IN LISTS VYRN_SOURCE_RESOURCE_FILES)
+    set(path ${CMAKE_CURRENT_SOURCE_DIR}/Resources/${file})
+    if(NOT EXISTS ${path})
+        message(FATAL_ERROR "Embedded resource file is missing: ${path}")
+    endif()
+    list(APPEND VYRN_RESOURCE_INPUTS ${path})
+endforeach()
+
+set(VYRN_RESOURCE_CODE_DIR ${CMAKE_CURRENT_BINARY_DIR}/embedded_resources)
+set(VYRN_RESOURCE_ARGUMENTS)
+set(VYRN_RESOURCE_SOURCES ${VYRN_RESOURCE_CODE_DIR}/EmbeddedResourceLookup.cpp)
+foreach(path IN LISTS VYRN_RESOURCE_INPUTS)
+    # The resource name is the file name with '.' as '_' and '-' dropped.
+    get_filename_component(file ${path} NAME)
+    string(REPLACE "." "_" name ${file})
+    string(REPLACE "-" "" name ${name})
+    list(APPEND VYRN_RESOURCE_ARGUMENTS ${name}=${path})
+    list(APPEND VYRN_RESOURCE_SOURCES ${VYRN_RESOURCE_CODE_DIR}/${name}.cpp)
+endforeach()
+
+file(MAKE_DIRECTORY ${VYRN_RESOURCE_CODE_DIR})
+add_custom_command(
+    OUTPUT ${VYRN_RESOURCE_CODE_DIR}/EmbeddedResourceData.h ${VYRN_RESOURCE_SOURCES}
+    COMMAND vyrn-embed ${VYRN_RESOURCE_CODE_DIR} EmbeddedResources ${VYRN_RESOURCE_ARGUMENTS}
+    DEPENDS vyrn-embed ${VYRN_RESOURCE_INPUTS}
+    COMMENT "Embedding the resources"
+    VERBATIM)
+
+add_library(vyrn_resources STATIC ${VYRN_RESOURCE_SOURCES} ${VYRN_RESOURCE_CODE_DIR}/EmbeddedResourceData.h)
+target_include_directories(vyrn_resources PUBLIC ${VYRN_RESOURCE_CODE_DIR})
+set_target_properties(vyrn_resources PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 target_link_libraries(vyrn_engine PUBLIC vyrn_resources)

@@ -31,6 +31,13 @@ juce::Image decodeResource (const char* resourceName)
     return juce::ImageFileFormat::loadFrom (stream);
 }
 
+// The widgets held by these members, as plain components.
+template <typename... Widgets>
+std::vector<juce::Component*> componentsOf (const std::unique_ptr<Widgets>&... widgets)
+{
+    return { static_cast<juce::Component*> (widgets.get())... };
+}
+
 juce::String oscillatorPrefix (int number)
 {
     return "osc" + juce::String (number) + "_";
@@ -210,9 +217,8 @@ void VYRNAudioProcessorEditor::buildSubNoiseAndRing()
     subSquareButton = std::make_unique<VyrnChoiceButton> (tree, ID::sub_waveform, 2);
     subOctaveSelector = std::make_unique<VyrnStepSelector> (tree, ID::sub_octave, nullptr);
     subLevelKnob = std::make_unique<VyrnKnob> (tree, ID::sub_level, &knobIndicatorImage);
-    for (juce::Component* widget : { (juce::Component*) subSineButton.get(), (juce::Component*) subTriangleButton.get(),
-                                     (juce::Component*) subSquareButton.get(), (juce::Component*) subOctaveSelector.get(),
-                                     (juce::Component*) subLevelKnob.get() })
+    for (auto* widget : componentsOf (subSineButton, subTriangleButton, subSquareButton, subOctaveSelector,
+                                      subLevelKnob))
         addAndMakeVisible (*widget);
 
     noiseWhiteButton = std::make_unique<VyrnChoiceButton> (tree, ID::noise_color, 0);
@@ -220,9 +226,8 @@ void VYRNAudioProcessorEditor::buildSubNoiseAndRing()
     noiseFilteredButton = std::make_unique<VyrnChoiceButton> (tree, ID::noise_color, 2);
     noiseFilterKnob = std::make_unique<VyrnKnob> (tree, ID::noise_filter, &knobIndicatorImage);
     noiseLevelKnob = std::make_unique<VyrnKnob> (tree, ID::noise_level, &knobIndicatorImage);
-    for (juce::Component* widget : { (juce::Component*) noiseWhiteButton.get(), (juce::Component*) noisePinkButton.get(),
-                                     (juce::Component*) noiseFilteredButton.get(), (juce::Component*) noiseFilterKnob.get(),
-                                     (juce::Component*) noiseLevelKnob.get() })
+    for (auto* widget : componentsOf (noiseWhiteButton, noisePinkButton, noiseFilteredButton, noiseFilterKnob,
+                                      noiseLevelKnob))
         addAndMakeVisible (*widget);
 
     ringEnabledLed = std::make_unique<VyrnLed> (tree, ID::ring_enabled, red);
@@ -244,10 +249,8 @@ void VYRNAudioProcessorEditor::buildFilter()
     filterEnvAmountKnob = std::make_unique<VyrnKnob> (tree, ID::filter_env_amount, &knobIndicatorImage);
     filterVelEnvKnob = std::make_unique<VyrnKnob> (tree, ID::filter_vel_env, &knobIndicatorImage);
 
-    for (juce::Component* widget : { (juce::Component*) filterTypeDropdown.get(), (juce::Component*) filterCutoffKnob.get(),
-                                     (juce::Component*) filterResonanceKnob.get(), (juce::Component*) filterDriveKnob.get(),
-                                     (juce::Component*) filterKeyTrackKnob.get(), (juce::Component*) filterEnvAmountKnob.get(),
-                                     (juce::Component*) filterVelEnvKnob.get() })
+    for (auto* widget : componentsOf (filterTypeDropdown, filterCutoffKnob, filterResonanceKnob, filterDriveKnob,
+                                      filterKeyTrackKnob, filterEnvAmountKnob, filterVelEnvKnob))
         addAndMakeVisible (*widget);
 }
 
@@ -280,9 +283,8 @@ void VYRNAudioProcessorEditor::buildEnvelopes()
         envelope.velocity = std::make_unique<VyrnKnob> (tree, p + "velocity", &knobIndicatorImage);
         envelope.curve = std::make_unique<VyrnLever> (tree, p + "curve", &lever9oclockImage, &lever3oclockImage, &lever12oclockImage);
 
-        for (juce::Component* widget : { (juce::Component*) envelope.attack.get(), (juce::Component*) envelope.decay.get(),
-                                         (juce::Component*) envelope.sustain.get(), (juce::Component*) envelope.release.get(),
-                                         (juce::Component*) envelope.velocity.get(), (juce::Component*) envelope.curve.get() })
+        for (auto* widget : componentsOf (envelope.attack, envelope.decay, envelope.sustain, envelope.release,
+                                          envelope.velocity, envelope.curve))
             addAndMakeVisible (*widget);
     }
 }
@@ -324,14 +326,10 @@ void VYRNAudioProcessorEditor::buildLfos()
         lfo.rateSync = std::make_unique<VyrnStepSelector> (tree, p + "rate_sync", &VYRNAudioProcessorEditor::syncDivisionText);
     }
 
-    for (juce::Component* widget : { (juce::Component*) lfo1ShapeDropdown.get(), (juce::Component*) lfo1RateKnob.get(),
-                                     (juce::Component*) lfo1PhaseKnob.get(), (juce::Component*) lfo1AmountKnob.get(),
-                                     (juce::Component*) lfo1FadeInKnob.get(), (juce::Component*) lfo1SyncToggle.get(),
-                                     (juce::Component*) lfo1RetriggerToggle.get(), (juce::Component*) lfo1RateSyncSelector.get(),
-                                     (juce::Component*) lfo2ShapeDropdown.get(), (juce::Component*) lfo2RateKnob.get(),
-                                     (juce::Component*) lfo2PhaseKnob.get(), (juce::Component*) lfo2AmountKnob.get(),
-                                     (juce::Component*) lfo2FadeInKnob.get(), (juce::Component*) lfo2SyncToggle.get(),
-                                     (juce::Component*) lfo2RetriggerToggle.get(), (juce::Component*) lfo2RateSyncSelector.get() })
+    for (auto* widget : componentsOf (lfo1ShapeDropdown, lfo1RateKnob, lfo1PhaseKnob, lfo1AmountKnob, lfo1FadeInKnob,
+                                      lfo1SyncToggle, lfo1RetriggerToggle, lfo1RateSyncSelector, lfo2ShapeDropdown,
+                                      lfo2RateKnob, lfo2PhaseKnob, lfo2AmountKnob, lfo2FadeInKnob, lfo2SyncToggle,
+                                      lfo2RetriggerToggle, lfo2RateSyncSelector))
         addAndMakeVisible (*widget);
 }
 
@@ -464,13 +462,9 @@ void VYRNAudioProcessorEditor::buildHeader()
     heartbeat = std::make_unique<VyrnHeartbeat> ([this] { return getOutputLevel(); });
     abIndicator = std::make_unique<VyrnABIndicator> ([this] { return isSnapshotAActive(); });
 
-    for (juce::Component* widget : { (juce::Component*) prevPresetButton.get(), (juce::Component*) nextPresetButton.get(),
-                                     (juce::Component*) initButton.get(), (juce::Component*) saveButton.get(),
-                                     (juce::Component*) abButton.get(), (juce::Component*) fxButton.get(),
-                                     (juce::Component*) settingsButton.get(), (juce::Component*) presetNameDisplay.get(),
-                                     (juce::Component*) midiLed.get(), (juce::Component*) voiceCountDisplay.get(),
-                                     (juce::Component*) cpuBar.get(), (juce::Component*) tempoDisplay.get(),
-                                     (juce::Component*) heartbeat.get(), (juce::Component*) abIndicator.get() })
+    for (auto* widget : componentsOf (prevPresetButton, nextPresetButton, initButton, saveButton, abButton, fxButton,
+                                      settingsButton, presetNameDisplay, midiLed, voiceCountDisplay, cpuBar,
+                                      tempoDisplay, heartbeat, abIndicator))
         addAndMakeVisible (*widget);
 }
 
@@ -649,34 +643,20 @@ std::vector<juce::Component*> VYRNAudioProcessorEditor::synthPageWidgets()
             widgets.push_back (widget);
     }
 
-    for (juce::Component* widget : { (juce::Component*) subSineButton.get(), (juce::Component*) subTriangleButton.get(),
-                                     (juce::Component*) subSquareButton.get(), (juce::Component*) subOctaveSelector.get(),
-                                     (juce::Component*) subLevelKnob.get(), (juce::Component*) noiseWhiteButton.get(),
-                                     (juce::Component*) noisePinkButton.get(), (juce::Component*) noiseFilteredButton.get(),
-                                     (juce::Component*) noiseFilterKnob.get(), (juce::Component*) noiseLevelKnob.get(),
-                                     (juce::Component*) ringEnabledLed.get(), (juce::Component*) ringLevelKnob.get(),
-                                     (juce::Component*) filterTypeDropdown.get(), (juce::Component*) filterCutoffKnob.get(),
-                                     (juce::Component*) filterResonanceKnob.get(), (juce::Component*) filterDriveKnob.get(),
-                                     (juce::Component*) filterKeyTrackKnob.get(), (juce::Component*) filterEnvAmountKnob.get(),
-                                     (juce::Component*) filterVelEnvKnob.get(),
-                                     (juce::Component*) ampAttackSlider.get(), (juce::Component*) ampDecaySlider.get(),
-                                     (juce::Component*) ampSustainSlider.get(), (juce::Component*) ampReleaseSlider.get(),
-                                     (juce::Component*) ampVelocityKnob.get(), (juce::Component*) ampCurveLever.get(),
-                                     (juce::Component*) filterEnvAttackSlider.get(), (juce::Component*) filterEnvDecaySlider.get(),
-                                     (juce::Component*) filterEnvSustainSlider.get(), (juce::Component*) filterEnvReleaseSlider.get(),
-                                     (juce::Component*) filterEnvVelocityKnob.get(), (juce::Component*) filterEnvCurveLever.get(),
-                                     (juce::Component*) modEnvAttackSlider.get(), (juce::Component*) modEnvDecaySlider.get(),
-                                     (juce::Component*) modEnvSustainSlider.get(), (juce::Component*) modEnvReleaseSlider.get(),
-                                     (juce::Component*) modEnvVelocityKnob.get(), (juce::Component*) modEnvCurveLever.get(),
-                                     (juce::Component*) lfo1ShapeDropdown.get(), (juce::Component*) lfo1RateKnob.get(),
-                                     (juce::Component*) lfo1PhaseKnob.get(), (juce::Component*) lfo1AmountKnob.get(),
-                                     (juce::Component*) lfo1FadeInKnob.get(), (juce::Component*) lfo1SyncToggle.get(),
-                                     (juce::Component*) lfo1RetriggerToggle.get(), (juce::Component*) lfo1RateSyncSelector.get(),
-                                     (juce::Component*) lfo2ShapeDropdown.get(), (juce::Component*) lfo2RateKnob.get(),
-                                     (juce::Component*) lfo2PhaseKnob.get(), (juce::Component*) lfo2AmountKnob.get(),
-                                     (juce::Component*) lfo2FadeInKnob.get(), (juce::Component*) lfo2SyncToggle.get(),
-                                     (juce::Component*) lfo2RetriggerToggle.get(), (juce::Component*) lfo2RateSyncSelector.get(),
-                                     (juce::Component*) oscilloscope.get() })
+    for (auto* widget : componentsOf (subSineButton, subTriangleButton, subSquareButton, subOctaveSelector,
+                                      subLevelKnob, noiseWhiteButton, noisePinkButton, noiseFilteredButton,
+                                      noiseFilterKnob, noiseLevelKnob, ringEnabledLed, ringLevelKnob,
+                                      filterTypeDropdown, filterCutoffKnob, filterResonanceKnob, filterDriveKnob,
+                                      filterKeyTrackKnob, filterEnvAmountKnob, filterVelEnvKnob, ampAttackSlider,
+                                      ampDecaySlider, ampSustainSlider, ampReleaseSlider, ampVelocityKnob,
+                                      ampCurveLever, filterEnvAttackSlider, filterEnvDecaySlider,
+                                      filterEnvSustainSlider, filterEnvReleaseSlider, filterEnvVelocityKnob,
+                                      filterEnvCurveLever, modEnvAttackSlider, modEnvDecaySlider, modEnvSustainSlider,
+                                      modEnvReleaseSlider, modEnvVelocityKnob, modEnvCurveLever, lfo1ShapeDropdown,
+                                      lfo1RateKnob, lfo1PhaseKnob, lfo1AmountKnob, lfo1FadeInKnob, lfo1SyncToggle,
+                                      lfo1RetriggerToggle, lfo1RateSyncSelector, lfo2ShapeDropdown, lfo2RateKnob,
+                                      lfo2PhaseKnob, lfo2AmountKnob, lfo2FadeInKnob, lfo2SyncToggle,
+                                      lfo2RetriggerToggle, lfo2RateSyncSelector, oscilloscope))
         widgets.push_back (widget);
 
     for (size_t i = 0; i < modSources.size(); ++i)

@@ -612,3 +612,69 @@ TEST (Editor, ConstructionWritesNoSettings)
     }
     EXPECT_EQ (settingsFile().loadFileAsString(), before);
 }
+
+TEST (Editor, RefreshTimersRunAtTheirPeriodsOnBothPages)
+{
+    EditorFixture f;
+    const std::map<juce::String, int> periods {
+        { "oscilloscope", 33 }, { "outputMeterLow", 33 }, { "outputMeterMid", 33 }, { "outputMeterHigh", 33 },
+        { "heartbeat", 33 }, { "osc1WavetableViz", 33 }, { "osc2WavetableViz", 33 }, { "logoGlitch", 33 },
+        { "chorusLfoView", 33 },
+        { "delayTapsView", 66 }, { "midiLed", 66 }, { "voiceCountDisplay", 66 },
+        { "reverbDecayView", 100 }, { "driveCurveView", 100 }, { "cpuBar", 100 }, { "abIndicator", 100 },
+        { "presetNameDisplay", 100 }, { "osc1WtNameDisplay", 100 }, { "osc2WtNameDisplay", 100 },
+        { "tempoDisplay", 200 },
+    };
+
+    for (bool fxPage : { false, true })
+    {
+        if (fxPage)
+            f.access.toggleFxPanel();
+
+        int timers = 0;
+        for (const auto& [name, component] : f.access.namedWidgets())
+        {
+            auto* timer = dynamic_cast<juce::Timer*> (component);
+            const auto expected = periods.find (name);
+            if (expected == periods.end())
+            {
+                EXPECT_TRUE (timer == nullptr || ! timer->isTimerRunning()) << name;
+                continue;
+            }
+            ASSERT_NE (timer, nullptr) << name;
+            EXPECT_TRUE (timer->isTimerRunning()) << name;
+            EXPECT_EQ (timer->getTimerInterval(), expected->second) << name;
+            ++timers;
+        }
+        EXPECT_EQ (timers, 20);
+    }
+}
+
+TEST (Editor, HeaderClicksReachTheirButtonsAndTheClickableDisplaysHaveActions)
+{
+    EditorFixture f;
+    f.editor->setVisible (true); // as in its window
+    const std::pair<juce::Point<int>, const char*> clicks[] = {
+        { { 745, 47 }, "abButton" }, // through the A/B indicator in front of it
+        { { 380, 47 }, "prevPresetButton" },
+        { { 655, 47 }, "nextPresetButton" },
+        { { 795, 47 }, "initButton" },
+        { { 848, 47 }, "saveButton" },
+        { { 1164, 48 }, "fxButton" },
+        { { 1214, 47 }, "settingsButton" },
+        { { 500, 48 }, "presetNameDisplay" },
+        { { 85, 183 }, "osc1SineButton" },
+    };
+    for (const auto& [point, member] : clicks)
+        EXPECT_EQ (f.editor->getComponentAt (point), f.access.widget (member)) << member;
+
+    // With oscillator 1 in wavetable mode its arrows and name display take the clicks there.
+    setParameter (*f.processor, "osc1_mode", 1.0f);
+    EXPECT_EQ (f.editor->getComponentAt (juce::Point<int> (205, 244)), f.access.widget ("osc1WtNextButton"));
+    EXPECT_EQ (f.editor->getComponentAt (juce::Point<int> (150, 244)), f.access.widget ("osc1WtNameDisplay"));
+
+    for (const char* clickable : { "presetNameDisplay", "osc1WtNameDisplay", "osc2WtNameDisplay" })
+        EXPECT_TRUE (dynamic_cast<VyrnTextDisplay*> (f.access.widget (clickable))->onClick != nullptr) << clickable;
+    for (const char* readOnly : { "voiceCountDisplay", "tempoDisplay" })
+        EXPECT_TRUE (dynamic_cast<VyrnTextDisplay*> (f.access.widget (readOnly))->onClick == nullptr) << readOnly;
+}

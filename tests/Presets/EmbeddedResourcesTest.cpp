@@ -5,6 +5,7 @@
 #include "Processor/ParameterLayout.h"
 
 #include <gtest/gtest.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <map>
 #include <set>
@@ -140,16 +141,6 @@ TEST (EmbeddedResources, LookupComparesNameHashesOnly)
 
 TEST (EmbeddedResources, NineteenEntriesWithOnePresetFile)
 {
-    struct Picture { const char* name; int size; };
-    const Picture pictures[] = {
-        { "vyrnicon_png", 166339 },   { "background_main_png", 1771599 }, { "background_fx_png", 1649859 },
-        { "knob_indicator_png", 2729 }, { "knob_indicator_large_png", 2729 }, { "lever_9oclock_png", 5786 },
-        { "lever_12oclock_png", 6668 }, { "lever_3oclock_png", 5788 },     { "slider_thumb_png", 2790 },
-        { "triangle_wav_png", 3248 },   { "pulse_wav_png", 3261 },         { "ramp_down_wav_png", 3154 },
-        { "ramp_up_wav_png", 3143 },    { "square_wav_png", 2866 },        { "noise_wav_png", 3558 },
-        { "snh_wav_png", 3169 },        { "osc1WtBG_png", 165407 },        { "osc2WtBG_png", 163300 },
-    };
-
     std::set<juce::uint32> hashes;
     int presetFiles = 0;
     for (int i = 0; i < EmbeddedResources::numResources; ++i)
@@ -166,20 +157,54 @@ TEST (EmbeddedResources, NineteenEntriesWithOnePresetFile)
     EXPECT_EQ (hashes.size(), (size_t) EmbeddedResources::numResources);
     EXPECT_EQ (presetFiles, 1);
     EXPECT_STREQ (EmbeddedResources::resourceNames[18], "mean_vyrpreset");
+}
 
-    // Pictures arrive with the editor's artwork; until then their lookup finds nothing.
+// Every picture is built into the program: found by its name, a whole PNG file (its end chunk
+// at the last byte) of the size and colour type the editor expects, and it decodes.
+TEST (EmbeddedResources, EveryPictureIsAWholePngOfItsSizeAndColourType)
+{
+    constexpr juce::uint8 rgb = 2, rgba = 6; // PNG colour types
+    struct Picture { const char* name; int width, height; juce::uint8 colourType; };
+    const Picture pictures[] = {
+        { "vyrnicon_png", 1024, 1024, rgba },     { "background_main_png", 1280, 853, rgba },
+        { "background_fx_png", 1280, 853, rgba }, { "knob_indicator_png", 2, 12, rgb },
+        { "knob_indicator_large_png", 2, 22, rgb }, { "lever_9oclock_png", 70, 70, rgba },
+        { "lever_12oclock_png", 70, 70, rgba },   { "lever_3oclock_png", 70, 70, rgba },
+        { "slider_thumb_png", 29, 17, rgb },      { "triangle_wav_png", 71, 21, rgba },
+        { "pulse_wav_png", 71, 21, rgba },        { "ramp_down_wav_png", 71, 21, rgba },
+        { "ramp_up_wav_png", 71, 21, rgba },      { "square_wav_png", 71, 21, rgba },
+        { "noise_wav_png", 71, 21, rgba },        { "snh_wav_png", 71, 21, rgba },
+        { "osc1WtBG_png", 454, 257, rgb },        { "osc2WtBG_png", 446, 256, rgb },
+    };
+
+    const auto bigEndian = [] (const char* bytes)
+    {
+        return (int) (((juce::uint32) (juce::uint8) bytes[0] << 24) | ((juce::uint32) (juce::uint8) bytes[1] << 16)
+                      | ((juce::uint32) (juce::uint8) bytes[2] << 8) | (juce::uint32) (juce::uint8) bytes[3]);
+    };
+
     for (int i = 0; i < 18; ++i)
     {
-        EXPECT_STREQ (EmbeddedResources::resourceNames[i], pictures[i].name);
+        const auto& picture = pictures[i];
+        SCOPED_TRACE (picture.name);
+        EXPECT_STREQ (EmbeddedResources::resourceNames[i], picture.name);
+
         int size = -1;
-        const auto* data = EmbeddedResources::findResource (pictures[i].name, size);
-        if (data == nullptr)
-        {
-            EXPECT_EQ (size, 0) << pictures[i].name;
-            continue;
-        }
-        EXPECT_EQ (size, pictures[i].size) << pictures[i].name;
-        EXPECT_EQ (juce::MemoryBlock (data, 8), juce::MemoryBlock ("\x89PNG\r\n\x1a\n", 8)) << pictures[i].name;
+        const auto* data = EmbeddedResources::findResource (picture.name, size);
+        ASSERT_NE (data, nullptr);
+        ASSERT_GT (size, 45);
+        EXPECT_EQ (juce::MemoryBlock (data, 8), juce::MemoryBlock ("\x89PNG\r\n\x1a\n", 8));
+        EXPECT_EQ (juce::String (data + 12, 4), "IHDR");
+        EXPECT_EQ (bigEndian (data + 16), picture.width);
+        EXPECT_EQ (bigEndian (data + 20), picture.height);
+        EXPECT_EQ ((juce::uint8) data[24], 8);  // bits per channel
+        EXPECT_EQ ((juce::uint8) data[25], picture.colourType);
+        EXPECT_EQ (juce::String (data + size - 8, 4), "IEND");
+
+        const auto image = juce::ImageFileFormat::loadFrom (data, (size_t) size);
+        ASSERT_TRUE (image.isValid());
+        EXPECT_EQ (image.getWidth(), picture.width);
+        EXPECT_EQ (image.getHeight(), picture.height);
     }
 }
 }

@@ -2,11 +2,11 @@
 # Starts the standalone synth on a virtual X server and checks that its window shows the
 # synth's own 1280 x 853 editor with its artwork: neither the framework's generic editor nor
 # the page that reports missing artwork. Then a click on the FX button must show the FX page.
-# Usage: editor-screenshot.sh APP RESOURCES_DIR SCREENS_DIR
+# Usage: editor-screenshot.sh APP ARTWORK_DIR SCREENS_DIR (ARTWORK_DIR: the pictures the build embeds)
 # The screenshots are left in SCREENS_DIR as editor-synth.png and editor-fx.png.
 set -u
 app="$1"
-resources="$2"
+artwork="$2"
 screens="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/x-session.sh"
@@ -73,8 +73,8 @@ sleep 1
 capture editor-synth
 
 # The artwork the editor should show, as PPM.
-pngtopnm "$resources/background_main.png" >"$x_session_dir/main.ppm" 2>/dev/null || fail "no background_main.png"
-pngtopnm "$resources/background_fx.png" >"$x_session_dir/fx.ppm" 2>/dev/null || fail "no background_fx.png"
+pngtopnm "$artwork/background_main.png" >"$x_session_dir/main.ppm" 2>/dev/null || fail "no background_main.png"
+pngtopnm "$artwork/background_fx.png" >"$x_session_dir/fx.ppm" 2>/dev/null || fail "no background_fx.png"
 
 for attempt in $(seq 1 20); do
     capture editor-synth
@@ -95,6 +95,6 @@ done
 expect_artwork "$x_session_dir/editor-fx.ppm" "$x_session_dir/fx.ppm" FX
 echo "FX page: $screens/editor-fx.png"
 
-status="$(x_session_stop_app)" || fail "the program did not quit on SIGTERM"
-[ "$status" = "0" ] || fail "the program exited with status $status"
+x_session_stop_app || fail "the program did not quit on SIGTERM"
+[ "$x_session_app_status" = "0" ] || fail "the program exited with status $x_session_app_status"
 echo "PASS"

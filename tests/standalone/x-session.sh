@@ -6,7 +6,8 @@
 #   win=$(x_session_wait_for_window VYRN) # the id of its mapped top-level window
 #   x_session_screenshot "$win" out.ppm  # the window's pixels as a binary PPM
 #   x_session_pixel out.ppm 10 20        # "R G B" of one pixel
-#   x_session_stop_app                   # SIGTERM, then the exit status
+#   x_session_stop_app                   # SIGTERM; its exit status in $x_session_app_status
+#                                        # (call it directly, not in $(...): only this shell can wait for it)
 #
 # x_session_start installs an EXIT trap that ends the program and the server and removes the
 # temporary folder; a script with a trap of its own calls x_session_cleanup from it.
@@ -17,6 +18,7 @@
 x_session_dir=""
 x_session_xvfb_pid=""
 x_session_app_pid=""
+x_session_app_status=""
 
 x_session_cleanup()
 {
@@ -124,7 +126,8 @@ x_session_pixel()
     pamcut -left "$2" -top "$3" -width 1 -height 1 "$1" | pnmtoplainpnm | tail -n +4 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
 }
 
-# Asks the program to quit and prints its exit status; kills it after 5 s.
+# Asks the program to quit and keeps its exit status in x_session_app_status; kills it and
+# fails after 5 s.
 x_session_stop_app()
 {
     local pid="$x_session_app_pid"
@@ -133,16 +136,15 @@ x_session_stop_app()
     for _ in $(seq 1 50); do
         if ! kill -0 "$pid" 2>/dev/null; then
             wait "$pid"
-            local status=$?
+            x_session_app_status=$?
             x_session_app_pid=""
-            echo "$status"
             return 0
         fi
         sleep 0.1
     done
     kill -KILL "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
+    x_session_app_status="killed"
     x_session_app_pid=""
-    echo "killed"
     return 1
 }
