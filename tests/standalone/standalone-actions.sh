@@ -160,8 +160,6 @@ head -c 38 "$presets/TORVAL_PANIC.vyrpreset" | grep -q '^<?xml version="1.0" enc
 capture_editor 9-saved
 expect_alive "saving"
 
-# In this shell, not in a command substitution: only the shell that started the program can wait for it.
-x_session_stop_app >"$x_session_dir/status" || fail "the program did not quit on SIGTERM"
-status="$(cat "$x_session_dir/status")"
-[ "$status" = "0" ] || fail "the program exited with status $status"
+x_session_stop_app || fail "the program did not quit on SIGTERM"
+[ "$x_session_app_status" = "0" ] || fail "the program exited with status $x_session_app_status"
 echo "PASS: screenshots in $screens"
