@@ -39,71 +39,76 @@ foreach(font IN LISTS VYRN_ARTWORK_FONT_FILES)
     endif()
 endforeach()
 
-# ---------------------------------------------------------------------------
-# The artwork generator: draws every picture from the editor's layout table.
-add_executable(vyrn-artwork
-    tools/ArtworkGenerator.cpp
-    tools/artwork/ArtStyle.cpp
-    tools/artwork/PanelPainter.cpp
-    tools/artwork/ChromePainter.cpp
-    tools/artwork/SynthPagePainter.cpp
-    tools/artwork/FxPagePainter.cpp
-    tools/artwork/ControlPictures.cpp
-    tools/artwork/IconPainter.cpp
-    tools/artwork/PreviewRenderer.cpp
-    Source/Editor/EditorLayout.cpp)
-target_include_directories(vyrn-artwork PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Source ${CMAKE_CURRENT_SOURCE_DIR}/tools)
-target_link_libraries(vyrn-artwork PRIVATE vyrn_juce juce::juce_recommended_warning_flags)
+get_filename_component(VYRN_RESOURCES_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
-set(VYRN_ARTWORK_DIR ${CMAKE_CURRENT_BINARY_DIR}/artwork)
-set(VYRN_SCREENS_DIR ${CMAKE_CURRENT_BINARY_DIR}/screens)
-set(VYRN_ARTWORK_OUTPUTS ${VYRN_ARTWORK_FILES})
-list(TRANSFORM VYRN_ARTWORK_OUTPUTS PREPEND ${VYRN_ARTWORK_DIR}/)
+# vyrn_add_resources(<library> <JUCE library>): the generator and the embedder, built against
+# the given JUCE library, and the static library <library> holding the byte arrays. The synth
+# and the fuzz project each call it once.
+function(vyrn_add_resources name juceLibrary)
+    # ---------------------------------------------------------------------------
+    # The artwork generator: draws every picture from the editor's layout table.
+    add_executable(vyrn-artwork
+        ${VYRN_RESOURCES_ROOT}/tools/ArtworkGenerator.cpp
+        ${VYRN_RESOURCES_ROOT}/tools/artwork/ArtStyle.cpp
+        ${VYRN_RESOURCES_ROOT}/tools/artwork/PanelPainter.cpp
+        ${VYRN_RESOURCES_ROOT}/tools/artwork/ChromePainter.cpp
+        ${VYRN_RESOURCES_ROOT}/tools/artwork/SynthPagePainter.cpp
+        ${VYRN_RESOURCES_ROOT}/tools/artwork/FxPagePainter.cpp
+        ${VYRN_RESOURCES_ROOT}/tools/artwork/ControlPictures.cpp
+        ${VYRN_RESOURCES_ROOT}/tools/artwork/IconPainter.cpp
+        ${VYRN_RESOURCES_ROOT}/tools/artwork/PreviewRenderer.cpp
+        ${VYRN_RESOURCES_ROOT}/Source/Editor/EditorLayout.cpp)
+    target_include_directories(vyrn-artwork PRIVATE ${VYRN_RESOURCES_ROOT}/Source ${VYRN_RESOURCES_ROOT}/tools)
+    target_link_libraries(vyrn-artwork PRIVATE ${juceLibrary} juce::juce_recommended_warning_flags)
 
-add_custom_command(
-    OUTPUT ${VYRN_ARTWORK_OUTPUTS}
-    BYPRODUCTS ${VYRN_SCREENS_DIR}/artwork-preview-synth.png ${VYRN_SCREENS_DIR}/artwork-preview-wavetable.png
-               ${VYRN_SCREENS_DIR}/artwork-preview-fx.png
-    COMMAND vyrn-artwork --fonts ${VYRN_ARTWORK_FONT_DIR} --out ${VYRN_ARTWORK_DIR} --preview ${VYRN_SCREENS_DIR}
-    DEPENDS vyrn-artwork ${VYRN_ARTWORK_FONT_FILES}
-    COMMENT "Drawing the editor's artwork"
-    VERBATIM)
+    set(VYRN_ARTWORK_DIR ${CMAKE_BINARY_DIR}/artwork)
+    set(VYRN_SCREENS_DIR ${CMAKE_BINARY_DIR}/screens)
+    set(VYRN_ARTWORK_OUTPUTS ${VYRN_ARTWORK_FILES})
+    list(TRANSFORM VYRN_ARTWORK_OUTPUTS PREPEND ${VYRN_ARTWORK_DIR}/)
 
-# ---------------------------------------------------------------------------
-# The byte arrays.
-add_executable(vyrn-embed tools/EmbedResources.cpp)
+    add_custom_command(
+        OUTPUT ${VYRN_ARTWORK_OUTPUTS}
+        BYPRODUCTS ${VYRN_SCREENS_DIR}/artwork-preview-synth.png ${VYRN_SCREENS_DIR}/artwork-preview-wavetable.png
+                   ${VYRN_SCREENS_DIR}/artwork-preview-fx.png
+        COMMAND vyrn-artwork --fonts ${VYRN_ARTWORK_FONT_DIR} --out ${VYRN_ARTWORK_DIR} --preview ${VYRN_SCREENS_DIR}
+        DEPENDS vyrn-artwork ${VYRN_ARTWORK_FONT_FILES}
+        COMMENT "Drawing the editor's artwork"
+        VERBATIM)
 
-set(VYRN_RESOURCE_INPUTS ${VYRN_ARTWORK_OUTPUTS})
-foreach(file IN LISTS VYRN_SOURCE_RESOURCE_FILES)
-    set(path ${CMAKE_CURRENT_SOURCE_DIR}/Resources/${file})
-    if(NOT EXISTS ${path})
-        message(FATAL_ERROR "Embedded resource file is missing: ${path}")
-    endif()
-    list(APPEND VYRN_RESOURCE_INPUTS ${path})
-endforeach()
+    # ---------------------------------------------------------------------------
+    # The byte arrays.
+    add_executable(vyrn-embed ${VYRN_RESOURCES_ROOT}/tools/EmbedResources.cpp)
 
-set(VYRN_RESOURCE_CODE_DIR ${CMAKE_CURRENT_BINARY_DIR}/embedded_resources)
-set(VYRN_RESOURCE_ARGUMENTS)
-set(VYRN_RESOURCE_SOURCES ${VYRN_RESOURCE_CODE_DIR}/EmbeddedResourceLookup.cpp)
-foreach(path IN LISTS VYRN_RESOURCE_INPUTS)
-    # The resource name is the file name with '.' as '_' and '-' dropped.
-    get_filename_component(file ${path} NAME)
-    string(REPLACE "." "_" name ${file})
-    string(REPLACE "-" "" name ${name})
-    list(APPEND VYRN_RESOURCE_ARGUMENTS ${name}=${path})
-    list(APPEND VYRN_RESOURCE_SOURCES ${VYRN_RESOURCE_CODE_DIR}/${name}.cpp)
-endforeach()
+    set(VYRN_RESOURCE_INPUTS ${VYRN_ARTWORK_OUTPUTS})
+    foreach(file IN LISTS VYRN_SOURCE_RESOURCE_FILES)
+        set(path ${VYRN_RESOURCES_ROOT}/Resources/${file})
+        if(NOT EXISTS ${path})
+            message(FATAL_ERROR "Embedded resource file is missing: ${path}")
+        endif()
+        list(APPEND VYRN_RESOURCE_INPUTS ${path})
+    endforeach()
 
-file(MAKE_DIRECTORY ${VYRN_RESOURCE_CODE_DIR})
-add_custom_command(
-    OUTPUT ${VYRN_RESOURCE_CODE_DIR}/EmbeddedResourceData.h ${VYRN_RESOURCE_SOURCES}
-    COMMAND vyrn-embed ${VYRN_RESOURCE_CODE_DIR} EmbeddedResources ${VYRN_RESOURCE_ARGUMENTS}
-    DEPENDS vyrn-embed ${VYRN_RESOURCE_INPUTS}
-    COMMENT "Embedding the resources"
-    VERBATIM)
+    set(VYRN_RESOURCE_CODE_DIR ${CMAKE_BINARY_DIR}/embedded_resources)
+    set(VYRN_RESOURCE_ARGUMENTS)
+    set(VYRN_RESOURCE_SOURCES ${VYRN_RESOURCE_CODE_DIR}/EmbeddedResourceLookup.cpp)
+    foreach(path IN LISTS VYRN_RESOURCE_INPUTS)
+        # The resource name is the file name with '.' as '_' and '-' dropped.
+        get_filename_component(file ${path} NAME)
+        string(REPLACE "." "_" resourceName ${file})
+        string(REPLACE "-" "" resourceName ${resourceName})
+        list(APPEND VYRN_RESOURCE_ARGUMENTS ${resourceName}=${path})
+        list(APPEND VYRN_RESOURCE_SOURCES ${VYRN_RESOURCE_CODE_DIR}/${resourceName}.cpp)
+    endforeach()
 
-add_library(vyrn_resources STATIC ${VYRN_RESOURCE_SOURCES} ${VYRN_RESOURCE_CODE_DIR}/EmbeddedResourceData.h)
-target_include_directories(vyrn_resources PUBLIC ${VYRN_RESOURCE_CODE_DIR})
-set_target_properties(vyrn_resources PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    file(MAKE_DIRECTORY ${VYRN_RESOURCE_CODE_DIR})
+    add_custom_command(
+        OUTPUT ${VYRN_RESOURCE_CODE_DIR}/EmbeddedResourceData.h ${VYRN_RESOURCE_SOURCES}
+        COMMAND vyrn-embed ${VYRN_RESOURCE_CODE_DIR} EmbeddedResources ${VYRN_RESOURCE_ARGUMENTS}
+        DEPENDS vyrn-embed ${VYRN_RESOURCE_INPUTS}
+        COMMENT "Embedding the resources"
+        VERBATIM)
 
-target_link_libraries(vyrn_engine PUBLIC vyrn_resources)
+    add_library(${name} STATIC ${VYRN_RESOURCE_SOURCES} ${VYRN_RESOURCE_CODE_DIR}/EmbeddedResourceData.h)
+    target_include_directories(${name} PUBLIC ${VYRN_RESOURCE_CODE_DIR})
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endfunction()

@@ -54,30 +54,40 @@ x_session_intern_wm_atoms()
 }
 
 # Starts Xvfb on a free display with a screen large enough for the editor and sets DISPLAY.
+# Displays from 140 up: a program whose DISPLAY is empty falls back to :0, and other tests
+# running beside this one must never find this server there.
 x_session_start()
 {
     x_session_dir="$(mktemp -d)"
     trap x_session_cleanup EXIT
 
-    Xvfb -displayfd 9 -screen 0 1600x1000x24 -noreset -nolisten tcp \
-        9>"$x_session_dir/display" >"$x_session_dir/xvfb.log" 2>&1 &
-    x_session_xvfb_pid=$!
+    local number
+    for number in $(seq 140 240); do
+        [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
 
-    local number=""
-    for _ in $(seq 1 100); do
-        number="$(tr -dc '0-9' <"$x_session_dir/display" 2>/dev/null)"
-        [ -n "$number" ] && break
-        kill -0 "$x_session_xvfb_pid" 2>/dev/null || break
-        sleep 0.1
+        Xvfb ":$number" -screen 0 1600x1000x24 -noreset -nolisten tcp >"$x_session_dir/xvfb.log" 2>&1 &
+        x_session_xvfb_pid=$!
+        for _ in $(seq 1 100); do
+            [ -S "/tmp/.X11-unix/X$number" ] && break
+            kill -0 "$x_session_xvfb_pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        if kill -0 "$x_session_xvfb_pid" 2>/dev/null && [ -S "/tmp/.X11-unix/X$number" ]; then
+            export DISPLAY=":$number"
+            if xprop -root >/dev/null 2>&1; then
+                x_session_intern_wm_atoms
+                return
+            fi
+        fi
+        # Taken by a server starting at the same moment: try the next one.
+        kill -TERM "$x_session_xvfb_pid" 2>/dev/null
+        wait "$x_session_xvfb_pid" 2>/dev/null
+        x_session_xvfb_pid=""
     done
-    if [ -z "$number" ]; then
-        echo "Xvfb did not start:" >&2
-        cat "$x_session_dir/xvfb.log" >&2
-        return 1
-    fi
 
-    export DISPLAY=":$number"
-    x_session_intern_wm_atoms
+    echo "Xvfb did not start:" >&2
+    cat "$x_session_dir/xvfb.log" >&2
+    return 1
 }
 
 # Starts a program on the session's display with a fresh HOME of its own.

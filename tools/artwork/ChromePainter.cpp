@@ -81,6 +81,17 @@ void ChromePainter::smallFace (juce::Rectangle<int> area, const juce::String& te
     p.text (text, area.expanded (3, 3), juce::Justification::centred, Palette::faceText, p.artStyle().labelFont());
 }
 
+void ChromePainter::stripPanel (juce::Rectangle<int> area, const juce::String& title)
+{
+    // The strip is low: its sections carry their titles at the left, centred on the controls.
+    p.panel (area, {});
+    auto& g = p.graphics();
+    g.setColour (juce::Colour (Palette::accent));
+    g.fillRect (area.getX() + 9, area.getCentreY() - 4, 2, 9);
+    p.text (title, { area.getX() + 15, area.getCentreY() - 7, 80, 15 }, juce::Justification::centredLeft, Palette::title,
+            p.artStyle().titleFont());
+}
+
 void ChromePainter::paintLogo (juce::Rectangle<int> area)
 {
     // Wordmark in cream with wide tracking, a red bar as the product's mark, a quiet subtitle.
@@ -126,9 +137,8 @@ void ChromePainter::paintVoiceStrip()
     p.rule (0, EditorLayout::canvasWidth, 780, Palette::panelEdge);
 
     const auto& style = p.artStyle();
-    g.setColour (juce::Colour (Palette::accent));
-    g.fillRect (24, 808, 2, 9);
-    p.text ("VOICE", { 30, 805, 80, 15 }, juce::Justification::centredLeft, Palette::title, style.titleFont());
+    stripPanel ({ 15, 786, 735, 57 }, "VOICE");
+    stripPanel ({ 935, 786, 330, 57 }, "MASTER");
 
     const auto mode = at ("voiceModeToggle");
     p.face (mode, "MONO");
@@ -147,7 +157,6 @@ void ChromePainter::paintVoiceStrip()
 
     const auto master = at ("masterVolumeKnob");
     p.knob (master, false, true);
-    p.labelBeside ("MASTER", master, Side::left, 10);
 
     // Output meter: one well over the three segments, with its scale below.
     const auto low = at ("outputMeterLow"), mid = at ("outputMeterMid"), high = at ("outputMeterHigh");

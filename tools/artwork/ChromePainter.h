@@ -22,5 +22,6 @@ private:
     void paintLogo (juce::Rectangle<int> area);
     void paintGear (juce::Rectangle<int> area);
     void smallFace (juce::Rectangle<int> area, const juce::String& text);
+    void stripPanel (juce::Rectangle<int> area, const juce::String& title);
 };
 }

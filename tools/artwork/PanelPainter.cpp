@@ -164,7 +164,7 @@ void PanelPainter::leverBase (juce::Rectangle<int> bounds, const juce::StringArr
         g.setColour (colour (Palette::majorTick));
         g.drawLine (juce::Line<float> (polar (centre, 17.0f, angle), polar (centre, 20.0f, angle)), 1.3f);
 
-        const auto anchor = polar (centre, 22.0f, angle);
+        const auto anchor = polar (centre, 24.0f, angle);
         constexpr int w = 40, h = 11;
         juce::Rectangle<int> area;
         if (std::abs (std::sin (angle)) < 0.5f) // 12 o'clock: above

@@ -10,7 +10,7 @@ namespace Vyrn
 // slider attachment (range, skew and double-click default included, one gesture per drag),
 // labelled with the parameter's name and ID. Right-click presses are left to the editor's
 // MIDI-learn menu; with an unknown parameter ID the slider stays unbound and ignores the mouse.
-// juce::Slider is already a tooltip client.
+// (juce::Slider is already a tooltip client.)
 class ParameterSlider : public juce::Slider
 {
 public:
