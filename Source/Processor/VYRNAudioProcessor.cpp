@@ -140,6 +140,7 @@ void VYRNAudioProcessor::releaseResources()
 {
     keyboardState.reset();
     synth.allNotesOff (0, false);
+    activeVoiceCount.store (0, std::memory_order_relaxed);
     drive.reset();
     chorus.reset();
     delay.reset();
