@@ -234,6 +234,28 @@ TEST (VyrnVoice, ANoteStartsWithTheSettingsInForceWhenItStarts)
     }
 }
 
+// Every note starts the sub oscillator from phase 0: the same note after releases that ended
+// in different blocks (so the sub ran on for different lengths) sounds the same.
+TEST (VyrnVoice, EveryNoteRestartsTheSubOscillator)
+{
+    auto secondNote = [] (int heldSamples)
+    {
+        auto processor = makeProcessor (rate);
+        setParameter (*processor, "osc1_level", 0.0f);
+        setParameter (*processor, "osc2_level", 0.0f);
+        setParameter (*processor, "sub_level", 1.0f);
+        play (*processor, { on (48) }, heldSamples);
+        play (*processor, { off (48) }, (int) (0.5 * rate));
+        EXPECT_EQ (processor->synth.countActiveVoices(), 0);
+        return play (*processor, { on (48) }, 4096);
+    };
+
+    const auto afterShortNote = secondNote (500);
+    const auto afterLongerNote = secondNote (1200);
+    ASSERT_FALSE (isSilent (afterShortNote));
+    EXPECT_TRUE (areIdentical (afterShortNote, afterLongerNote));
+}
+
 TEST (VyrnVoice, PublishesTheMasterModulationOfTheFirstActiveVoice)
 {
     auto processor = makeProcessor (rate);
