@@ -286,7 +286,8 @@ void VyrnVoice::stopNote (float, bool allowTailOff)
 
 void VyrnVoice::changeNoteLegato (int midiNoteNumber, float newVelocity, bool retrigger)
 {
-    // A retriggered note takes its envelope times and LFO start from the settings in force now.
+    // The new note takes the settings in force now: its tuning and, retriggered, its
+    // envelope times, velocity response and LFO start.
     updateParameters();
 
     currentNote = midiNoteNumber;

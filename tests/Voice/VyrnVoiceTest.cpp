@@ -234,6 +234,25 @@ TEST (VyrnVoice, ANoteStartsWithTheSettingsInForceWhenItStarts)
     }
 }
 
+// A mono key change that retriggers takes the settings in force at that moment too: the LFO
+// restarts at the start phase just set, before any block has read it.
+TEST (VyrnVoice, AMonoKeyChangeRetriggersWithTheSettingsInForce)
+{
+    auto processor = makeProcessor (rate);
+    for (auto& [id, value] : ParameterSettings { { "voice_mode", 1.0f }, { "lfo1_retrigger", 1.0f }, { "lfo1_amount", 1.0f },
+                                                 { "lfo1_rate_free", 0.01f }, { "modslot1_source", 1.0f },
+                                                 { "modslot1_dest", 21.0f }, { "modslot1_amount", 1.0f } })
+        setParameter (*processor, id, value);
+
+    play (*processor, { on (60) }, 512);
+    EXPECT_NEAR (voiceAt (*processor, 0).masterVolumeMod, 0.0f, 0.01f) << "started at 0 degrees";
+
+    setParameter (*processor, "lfo1_phase", 90.0f);
+    play (*processor, { on (64) }, 1, 1);
+    EXPECT_EQ (voiceAt (*processor, 0).getCurrentNote(), 64);
+    EXPECT_NEAR (voiceAt (*processor, 0).masterVolumeMod, 1.0f, 1.0e-5f) << "restarted at 90 degrees";
+}
+
 // Every note starts the sub oscillator from phase 0: the same note after releases that ended
 // in different blocks (so the sub ran on for different lengths) sounds the same.
 TEST (VyrnVoice, EveryNoteRestartsTheSubOscillator)
