@@ -128,8 +128,8 @@ VYRN_ALWAYS_INLINE void DelayEffect::processWith (const EffectDsp::StereoChannel
         const int n = juce::jmin (chunkSize, numSamples - start);
         for (int i = 0; i < n; ++i)
         {
-            timesLeft[i] = timeLeft.next();
-            timesRight[i] = timeRight.next();
+            timesLeft[i] = (float) timeLeft.next();
+            timesRight[i] = (float) timeRight.next();
             wetShares[i] = wetShare.next();
         }
 

@@ -32,7 +32,8 @@ public:
     double sampleRate = 48000.0;
     int bufferSize = 0;
     int writeIndex = 0;
-    float timeSmoothedLeft = 0.0f, timeSmoothedRight = 0.0f;
+    // In double: in float a glide over a second of delay stalls samples short of its target.
+    double timeSmoothedLeft = 0.0, timeSmoothedRight = 0.0;
     float timeTargetLeft = 0.0f, timeTargetRight = 0.0f;
     float timeCoeff = 0.001f;
     float feedback = 0.3f;

@@ -62,7 +62,8 @@ template <typename V> VYRN_ALWAYS_INLINE V unfused (V value) noexcept
 
 // One step of one-pole smoothing (or low-pass filtering) of state towards target. Unfused,
 // so that smoothed delays read where they do on every instruction set.
-inline void smooth (float& state, float target, float coefficient) noexcept
+template <typename T>
+inline void smooth (T& state, T target, T coefficient) noexcept
 {
     state += unfused ((target - state) * coefficient);
 }
@@ -70,10 +71,11 @@ inline void smooth (float& state, float target, float coefficient) noexcept
 // One-pole smoothing of a field over a block, kept in a local so the loop that uses it need
 // not reload it after every store to the buffer; writes the field back when it goes. Once
 // a step no longer moves the value, it stays where it is without the per-sample step.
+template <typename T>
 class Smoother
 {
 public:
-    Smoother (float& smoothedField, float targetValue, float coefficientValue) noexcept
+    Smoother (T& smoothedField, T targetValue, T coefficientValue) noexcept
         : field (smoothedField), value (smoothedField), target (targetValue), coefficient (coefficientValue),
           settled (value + (target - value) * coefficient == value)
     {
@@ -81,7 +83,7 @@ public:
 
     ~Smoother() { field = value; }
 
-    float next() noexcept
+    T next() noexcept
     {
         if (! settled)
             smooth (value, target, coefficient);
@@ -89,11 +91,14 @@ public:
     }
 
 private:
-    float& field;
-    float value;
-    const float target, coefficient;
+    T& field;
+    T value;
+    const T target, coefficient;
     const bool settled;
 };
+
+// The smoothed field's type rules: a target or coefficient of another type is converted.
+template <typename T, typename U, typename V> Smoother (T&, U, V) -> Smoother<T>;
 
 // The two sides of a buffer with at least one channel. A one-channel buffer is both sides:
 // it feeds both inputs and only its own channel is written.

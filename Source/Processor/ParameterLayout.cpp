@@ -121,9 +121,11 @@ juce::NormalisableRange<float> rangeWithCentre (float start, float end, float ce
 
 namespace
 {
-std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterSpec& spec)
+// A parameter of the row's kind, range and default, under the given ID and name.
+std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterSpec& spec, const juce::String& idText,
+                                                           const juce::String& name)
 {
-    const juce::ParameterID id { spec.id, 1 };
+    const juce::ParameterID id { idText, 1 };
 
     switch (spec.kind)
     {
@@ -131,18 +133,23 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterSpec& 
         {
             auto range = spec.centre != 0.0f ? rangeWithCentre (spec.minimum, spec.maximum, spec.centre)
                                              : continuousRange (spec.minimum, spec.maximum, 1.0f);
-            return std::make_unique<juce::AudioParameterFloat> (id, spec.name, range, spec.defaultValue);
+            return std::make_unique<juce::AudioParameterFloat> (id, name, range, spec.defaultValue);
         }
         case ParamKind::Int:
-            return std::make_unique<juce::AudioParameterInt> (id, spec.name, (int) spec.minimum, (int) spec.maximum,
+            return std::make_unique<juce::AudioParameterInt> (id, name, (int) spec.minimum, (int) spec.maximum,
                                                               (int) spec.defaultValue);
         case ParamKind::Bool:
-            return std::make_unique<juce::AudioParameterBool> (id, spec.name, spec.defaultValue > 0.5f);
+            return std::make_unique<juce::AudioParameterBool> (id, name, spec.defaultValue > 0.5f);
         case ParamKind::Choice:
-            return std::make_unique<juce::AudioParameterChoice> (id, spec.name, choiceLabels (spec.choices),
+            return std::make_unique<juce::AudioParameterChoice> (id, name, choiceLabels (spec.choices),
                                                                  (int) spec.defaultValue);
     }
     return {};
+}
+
+std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterSpec& spec)
+{
+    return makeParameter (spec, spec.id, spec.name);
 }
 
 void addRange (ParameterLayout& layout, ParamIndex first, ParamIndex last)
@@ -162,18 +169,26 @@ void addById (ParameterLayout& layout, const juce::String& id)
     jassertfalse; // the table has no such ID
 }
 
-void addByPrefix (ParameterLayout& layout, const juce::String& idPrefix)
+// Appends a group's parameters from its first instance's rows (first..last, IDs starting
+// with firstIdPrefix and names with firstNamePrefix) under instance n's ID and name prefixes.
+void addGroup (ParameterLayout& layout, ParamIndex first, ParamIndex last, const juce::String& firstIdPrefix,
+               const juce::String& firstNamePrefix, const juce::String& idPrefix, const juce::String& namePrefix)
 {
-    for (auto& spec : parameterSpecs())
-        if (juce::String (spec.id).startsWith (idPrefix + "_"))
-            layout.add (makeParameter (spec));
+    for (int i = int (first); i <= int (last); ++i)
+    {
+        const auto& spec = parameterSpecs()[(size_t) i];
+        const juce::String id (spec.id), name (spec.name);
+        jassert (id.startsWith (firstIdPrefix) && name.startsWith (firstNamePrefix));
+        layout.add (makeParameter (spec, idPrefix + id.substring (firstIdPrefix.length()),
+                                   namePrefix + name.substring (firstNamePrefix.length())));
+    }
 }
 }
 
-void addOscillatorParameters (ParameterLayout& layout, const juce::String& idPrefix, [[maybe_unused]] int n)
+void addOscillatorParameters (ParameterLayout& layout, const juce::String& idPrefix, int n)
 {
-    jassert (idPrefix == "osc" + juce::String (n));
-    addByPrefix (layout, idPrefix);
+    addGroup (layout, ParamIndex::osc1_mode, ParamIndex::osc1_wt_warp_amount, "osc1", "OSC 1 ",
+              idPrefix, "OSC " + juce::String (n) + " ");
 }
 
 void addEnvelopeParameters (ParameterLayout& layout, const char* attackID, const char* decayID,
@@ -184,10 +199,10 @@ void addEnvelopeParameters (ParameterLayout& layout, const char* attackID, const
         addById (layout, id);
 }
 
-void addLfoParameters (ParameterLayout& layout, const juce::String& idPrefix, [[maybe_unused]] int n)
+void addLfoParameters (ParameterLayout& layout, const juce::String& idPrefix, int n)
 {
-    jassert (idPrefix == "lfo" + juce::String (n));
-    addByPrefix (layout, idPrefix);
+    addGroup (layout, ParamIndex::lfo1_shape, ParamIndex::lfo1_amount, "lfo1", "LFO 1 ",
+              idPrefix, "LFO " + juce::String (n) + " ");
 }
 
 ParameterLayout createParameterLayout()

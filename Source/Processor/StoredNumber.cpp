@@ -1,6 +1,7 @@
 #include "StoredNumber.h"
 
 #include <cstdlib>
+#include <locale.h>
 
 namespace Vyrn
 {
@@ -17,8 +18,11 @@ double readStoredNumber (const juce::var& value)
     if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
         return 0.0;
 
+    // Read in the C locale whatever LC_NUMERIC a host or a library has set: under a locale
+    // with a decimal comma, plain strtod would read "0.5" as 0.
+    static const locale_t cLocale = newlocale (LC_ALL_MASK, "C", (locale_t) nullptr);
     char* end = nullptr;
-    const double number = std::strtod (start, &end);
+    const double number = strtod_l (start, &end, cLocale);
     return end == start ? 0.0 : number;
 }
 }

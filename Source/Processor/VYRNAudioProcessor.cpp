@@ -6,9 +6,11 @@
 #include "TempoSync.h"
 #include "../Voice/VyrnVoice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 using Vyrn::ParamIndex;
 
@@ -77,13 +79,23 @@ void sanitiseStateValues (juce::ValueTree& tree, juce::AudioProcessorValueTreeSt
 }
 
 // A state saved by a build with fewer parameters leaves the newer ones at their defaults,
-// not at whatever the previous patch had.
+// not at whatever the previous patch had. They follow the stored ones in byte order of their
+// IDs, as in a tree that was never restored.
 void addMissingParameters (juce::ValueTree& tree, const VYRNAudioProcessor& processor)
 {
+    std::vector<juce::RangedAudioParameter*> parameters;
     for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            parameters.push_back (ranged);
+
+    std::sort (parameters.begin(), parameters.end(), [] (const auto* a, const auto* b)
     {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-        if (ranged == nullptr || tree.getChildWithProperty ("id", ranged->getParameterID()).isValid())
+        return std::strcmp (a->getParameterID().toRawUTF8(), b->getParameterID().toRawUTF8()) < 0;
+    });
+
+    for (auto* ranged : parameters)
+    {
+        if (tree.getChildWithProperty ("id", ranged->getParameterID()).isValid())
             continue;
 
         juce::ValueTree child ("PARAM");
@@ -140,6 +152,7 @@ void VYRNAudioProcessor::releaseResources()
 {
     keyboardState.reset();
     synth.allNotesOff (0, false);
+    activeVoiceCount.store (0, std::memory_order_relaxed);
     drive.reset();
     chorus.reset();
     delay.reset();

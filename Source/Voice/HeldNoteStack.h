@@ -42,6 +42,16 @@ public:
         }
     }
 
+    // Forgets every key of a channel, or of every channel for a channel below 1.
+    void eraseChannel (int midiChannel) noexcept
+    {
+        int kept = 0;
+        for (int i = 0; i < count; ++i)
+            if (midiChannel > 0 && notes[(std::size_t) i].midiChannel != midiChannel)
+                notes[(std::size_t) kept++] = notes[(std::size_t) i];
+        count = kept;
+    }
+
     bool isEmpty() const noexcept { return count == 0; }
     int size() const noexcept { return count; }
     const HeldNote& operator[] (int index) const noexcept { return notes[(std::size_t) index]; }

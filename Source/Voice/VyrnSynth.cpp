@@ -209,6 +209,13 @@ void VyrnSynth::releaseVoicesSounding (int midiChannel, int midiNoteNumber, floa
     }
 }
 
+void VyrnSynth::allNotesOff (int midiChannel, bool allowTailOff)
+{
+    const juce::ScopedLock sl (lock);
+    juce::Synthesiser::allNotesOff (midiChannel, allowTailOff);
+    heldNotes.eraseChannel (midiChannel);
+}
+
 void VyrnSynth::handleSostenutoPedal (int midiChannel, bool isDown)
 {
     if (isDown || getVoiceMode() == poly)

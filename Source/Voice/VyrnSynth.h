@@ -37,6 +37,9 @@ public:
     void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
     void noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff) override;
     void handleSostenutoPedal (int midiChannel, bool isDown) override;
+    // Also forgets the channel's held keys: a release lost with them must not leave mono
+    // or legato returning to a key nobody holds.
+    void allNotesOff (int midiChannel, bool allowTailOff) override;
 
     // The voice mono and legato play on: the first one.
     VyrnVoice* getMonoVoice() const;

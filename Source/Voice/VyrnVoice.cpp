@@ -172,8 +172,11 @@ void VyrnVoice::updatePitch()
 {
     const float pitch = (float) pitchBendRange * pitchWheel + currentPitch;
 
-    for (auto& slot : slots)
-        slot.setFrequency (std::max (midiNoteToHz (pitch + slot.getPitchOffset()), 0.001f));
+    for (size_t s = 0; s < slots.size(); ++s)
+    {
+        pitchOffsetsInUse[s] = slots[s].getPitchOffset();
+        slots[s].setFrequency (std::max (midiNoteToHz (pitch + pitchOffsetsInUse[s]), 0.001f));
+    }
 
     subOscillator.setBaseFrequency (midiNoteToHz (pitch));
 }
@@ -202,6 +205,14 @@ void VyrnVoice::advanceGlide (int numSamples)
     updatePitch();
 }
 
+bool VyrnVoice::pitchOffsetsMoved() const noexcept
+{
+    for (size_t s = 0; s < slots.size(); ++s)
+        if (slots[s].getPitchOffset() != pitchOffsetsInUse[s])
+            return true;
+    return false;
+}
+
 void VyrnVoice::pitchWheelMoved (int newPitchWheelValue)
 {
     pitchWheel = (float) (newPitchWheelValue - 8192) / 8192.0f;
@@ -223,6 +234,10 @@ void VyrnVoice::channelPressureChanged (int newChannelPressureValue)
 //==============================================================================
 void VyrnVoice::startNote (int midiNoteNumber, float newVelocity, juce::SynthesiserSound*, int currentPitchWheelPosition)
 {
+    // The note starts with the settings in force now, not those of the voice's last block
+    // (a free voice renders nothing, so its snapshot may be from before a patch change).
+    updateParameters();
+
     lastStartedNote = currentNote = midiNoteNumber;
     velocity = std::clamp (newVelocity, 0.0f, 1.0f);
     noteValue = (float) midiNoteNumber / 127.0f;
@@ -230,14 +245,10 @@ void VyrnVoice::startNote (int midiNoteNumber, float newVelocity, juce::Synthesi
 
     // "Always" glides from wherever the voice last was; "Legato" never glides
     // on a fresh note.
-    updateGlideParameters();
     const float note = (float) midiNoteNumber;
     if (! (glideMode == glideAlways && glideTime > minimumGlideTime && currentPitch != note))
         currentPitch = note;
     targetPitch = note;
-
-    if (apvts != nullptr)
-        pitchBendRange = params.getIndex (ParamIndex::pitch_bend_range);
 
     pitchWheel = (float) (currentPitchWheelPosition - 8192) / 8192.0f;
     updatePitch();
@@ -275,11 +286,14 @@ void VyrnVoice::stopNote (float, bool allowTailOff)
 
 void VyrnVoice::changeNoteLegato (int midiNoteNumber, float newVelocity, bool retrigger)
 {
+    // The new note takes the settings in force now: its tuning and, retriggered, its
+    // envelope times, velocity response and LFO start.
+    updateParameters();
+
     currentNote = midiNoteNumber;
     targetPitch = (float) midiNoteNumber;
     velocity = std::clamp (newVelocity, 0.0f, 1.0f);
 
-    updateGlideParameters();
     if (glideTime <= minimumGlideTime)
     {
         currentPitch = targetPitch;
@@ -307,6 +321,9 @@ void VyrnVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int sta
 
     updateParameters();
     advanceGlide (numSamples);
+    // A new octave, semitone or fine tune reaches the pitch with the block, like every other setting.
+    if (pitchOffsetsMoved())
+        updatePitch();
 
     if (numSamples > 0)
     {

@@ -81,6 +81,8 @@ private:
     void updateGlideParameters();
     void updatePitch();
     void advanceGlide (int numSamples);
+    // True when a slot's octave, semitone or fine tune differs from the one its frequency was set with.
+    bool pitchOffsetsMoved() const noexcept;
     // A modulation source's value in sample i of the chunk.
     float getModSourceValue (int source, int i) const noexcept { return modSources.at (source, i); }
     // Adds numSamples (> 0) of the voice into left and right (the same
@@ -102,6 +104,7 @@ private:
     const WavetableBank* wavetableBank = nullptr;
 
     std::array<OscillatorSlot, 2> slots { OscillatorSlot (0), OscillatorSlot (1) };
+    std::array<float, 2> pitchOffsetsInUse {};
     SubOscillator subOscillator;
     NoiseGenerator noiseGenerator;
     StateVariableFilter filterLeft, filterRight;

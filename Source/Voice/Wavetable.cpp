@@ -5,9 +5,25 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace Vyrn
 {
+Wavetable& Wavetable::operator= (Wavetable&& other) noexcept
+{
+    if (this != &other)
+    {
+        frames = std::exchange (other.frames, {});
+        name = std::exchange (other.name, {});
+        frameSize = std::exchange (other.frameSize, 0);
+        numFrames = std::exchange (other.numFrames, 0);
+        numLevels = std::exchange (other.numLevels, 0);
+        levelSamples = std::exchange (other.levelSamples, {});
+        frameStarts = std::exchange (other.frameStarts, {});
+    }
+    return *this;
+}
+
 bool Wavetable::setFrames (std::vector<std::vector<float>>&& newFrames, const juce::String& newName)
 {
     if (newFrames.empty())

@@ -178,9 +178,10 @@ public:
     int numLevels = 0;
 
     Wavetable() = default;
-    // The frame starts point into the table's own samples: a table moves, never copies.
-    Wavetable (Wavetable&&) noexcept = default;
-    Wavetable& operator= (Wavetable&&) noexcept = default;
+    // The frame starts point into the table's own samples: a table moves, never copies. The
+    // table moved from is left empty, with no frames and no levels, as a new one is.
+    Wavetable (Wavetable&& other) noexcept { *this = std::move (other); }
+    Wavetable& operator= (Wavetable&& other) noexcept;
     Wavetable (const Wavetable&) = delete;
     Wavetable& operator= (const Wavetable&) = delete;
 

@@ -35,7 +35,7 @@ public:
     void process (float& left, float& right) noexcept;
 
     // Without a table with levels the oscillator is silent and its phases stand still.
-    bool isPlayable() const noexcept { return table != nullptr && table->numLevels > 0; }
+    bool isPlayable() const noexcept { return table != nullptr && table->hasLevels(); }
 
     // The waveform over n samples whose phases advancePhases put in track, each sample with
     // its position and warp amount. silent: the output is not needed, only the sync phases

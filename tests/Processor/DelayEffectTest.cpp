@@ -186,6 +186,42 @@ TEST (DelayEffect, TimeChangesGlide)
     EXPECT_FLOAT_EQ (delay.timeSmoothedRight, 4800.0f);
 }
 
+// The feedback is held within 0..0.98, so the echoes always die away.
+TEST (DelayEffect, FeedbackIsHeldBelowOne)
+{
+    struct Case { float set, held; };
+    const Case cases[] = { { 1.0f, 0.98f }, { 5.0f, 0.98f }, { 0.98f, 0.98f }, { 0.5f, 0.5f }, { 0.0f, 0.0f }, { -1.0f, 0.0f } };
+
+    for (const auto& c : cases)
+    {
+        DelayEffect delay;
+        delay.setFeedback (c.set);
+        EXPECT_EQ (delay.feedback, c.held) << c.set;
+    }
+}
+
+// A long glide reaches its target: one second (12.5 time constants) after the change the time
+// lies within half a sample of it, a synced quarter note at 120 BPM and the longest time alike.
+TEST (DelayEffect, ATimeGlideArrivesAtItsTarget)
+{
+    struct Case { float fromMs, toMs; };
+    const Case cases[] = { { 250.0f, 500.0f }, { 250.0f, 2000.0f }, { 2000.0f, 1.0f } };
+
+    for (const auto& c : cases)
+    {
+        auto delay = makeDelay (c.fromMs, 0.0f, 1.0f);
+        delay.setTimeLeftMs (c.toMs);
+        delay.setTimeRightMs (c.toMs);
+        juce::AudioBuffer<float> second (2, 48000);
+        second.clear();
+        vyrn::test::processInBlocks (delay, second, { 512 });
+
+        const double target = 48.0 * c.toMs;
+        EXPECT_NEAR (delay.timeSmoothedLeft, target, 0.5) << c.fromMs << " -> " << c.toMs << " ms";
+        EXPECT_NEAR (delay.timeSmoothedRight, target, 0.5) << c.fromMs << " -> " << c.toMs << " ms";
+    }
+}
+
 TEST (DelayEffect, MonoBufferFeedsBothLinesAndWritesOnlyItsChannel)
 {
     auto monoDelay = makeDelay (10.0f, 0.4f, 0.6f);

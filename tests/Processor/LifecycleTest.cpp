@@ -69,6 +69,16 @@ TEST (Lifecycle, ReleaseSilencesEverything)
     EXPECT_EQ (processor->getNumActiveVoices(), 0);
 }
 
+TEST (Lifecycle, NoVoiceCountsAsActiveOnceReleased)
+{
+    auto processor = makeProcessor();
+    vyrn::test::render (*processor, 1024, chord());
+    ASSERT_EQ (processor->getNumActiveVoices(), 5);
+
+    processor->releaseResources();
+    EXPECT_EQ (processor->getNumActiveVoices(), 0);
+}
+
 TEST (Lifecycle, OddBuffers)
 {
     auto processor = makeProcessor (48000.0, 256);

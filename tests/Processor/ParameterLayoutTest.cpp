@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <iterator>
 #include <set>
 
 namespace
@@ -46,44 +49,164 @@ struct SpotCheck
     float minimum, maximum, defaultValue;
 };
 
-TEST (ParameterLayout, SpotChecksOfTheTable)
+// Every row of the table, in host order: ID, name, range and default.
+TEST (ParameterLayout, EveryRowsNameRangeAndDefault)
 {
     const SpotCheck cases[] = {
         { "osc1_mode", "OSC 1 Mode", 0, 1, 0 },
+        { "osc1_waveform", "OSC 1 Wave", 0, 4, 0 },
+        { "osc1_pulse_width", "OSC 1 Pulse Width", 0, 100, 50 },
+        { "osc1_drift", "OSC 1 Drift", 0, 100, 25 },
         { "osc1_unison_voices", "OSC 1 Unison Voices", 1, 8, 7 },
-        { "osc2_unison_phase", "OSC 2 Phase Reset", 0, 1, 0 },
-        { "osc2_fine", "OSC 2 Fine", -100, 100, 0 },
+        { "osc1_unison_detune", "OSC 1 Unison Detune", 0, 100, 25 },
+        { "osc1_unison_blend", "OSC 1 Unison Blend", 0, 100, 50 },
+        { "osc1_unison_spread", "OSC 1 Unison Spread", 0, 100, 50 },
+        { "osc1_unison_phase", "OSC 1 Phase Reset", 0, 1, 0 },
+        { "osc1_octave", "OSC 1 Octave", -2, 2, 0 },
+        { "osc1_semi", "OSC 1 Semi", -12, 12, 0 },
+        { "osc1_fine", "OSC 1 Fine", -100, 100, 0 },
+        { "osc1_level", "OSC 1 Level", 0, 1, 0.75f },
+        { "osc1_pan", "OSC 1 Pan", -1, 1, 0 },
         { "osc1_wt_table", "OSC 1 WT Table", 0, 63, 0 },
+        { "osc1_wt_position", "OSC 1 WT Position", 0, 100, 0 },
+        { "osc1_wt_warp_mode", "OSC 1 WT Warp", 0, 3, 0 },
+        { "osc1_wt_warp_amount", "OSC 1 WT Warp Amount", -100, 100, 0 },
+        { "osc2_mode", "OSC 2 Mode", 0, 1, 0 },
+        { "osc2_waveform", "OSC 2 Wave", 0, 4, 0 },
+        { "osc2_pulse_width", "OSC 2 Pulse Width", 0, 100, 50 },
+        { "osc2_drift", "OSC 2 Drift", 0, 100, 25 },
+        { "osc2_unison_voices", "OSC 2 Unison Voices", 1, 8, 7 },
+        { "osc2_unison_detune", "OSC 2 Unison Detune", 0, 100, 25 },
+        { "osc2_unison_blend", "OSC 2 Unison Blend", 0, 100, 50 },
+        { "osc2_unison_spread", "OSC 2 Unison Spread", 0, 100, 50 },
+        { "osc2_unison_phase", "OSC 2 Phase Reset", 0, 1, 0 },
+        { "osc2_octave", "OSC 2 Octave", -2, 2, 0 },
+        { "osc2_semi", "OSC 2 Semi", -12, 12, 0 },
+        { "osc2_fine", "OSC 2 Fine", -100, 100, 0 },
+        { "osc2_level", "OSC 2 Level", 0, 1, 0.75f },
+        { "osc2_pan", "OSC 2 Pan", -1, 1, 0 },
         { "osc2_wt_table", "OSC 2 WT Table", 0, 63, 0 },
+        { "osc2_wt_position", "OSC 2 WT Position", 0, 100, 0 },
+        { "osc2_wt_warp_mode", "OSC 2 WT Warp", 0, 3, 0 },
         { "osc2_wt_warp_amount", "OSC 2 WT Warp Amount", -100, 100, 0 },
+        { "sub_waveform", "Sub Wave", 0, 2, 0 },
         { "sub_octave", "Sub Octave", -2, 0, -1 },
+        { "sub_level", "Sub Level", 0, 1, 0 },
+        { "noise_color", "Noise Color", 0, 2, 0 },
+        { "noise_filter", "Noise Filter", 0, 1, 0.5f },
+        { "noise_level", "Noise Level", 0, 1, 0 },
+        { "ring_enabled", "Ring Mod", 0, 1, 0 },
+        { "ring_level", "Ring Mod Level", 0, 1, 0 },
+        { "filter_type", "Filter Type", 0, 4, 0 },
         { "filter_cutoff", "Filter Cutoff", 20, 20000, 8000 },
+        { "filter_resonance", "Filter Resonance", 0, 1, 0.1f },
+        { "filter_drive", "Filter Drive", 0, 1, 0 },
+        { "filter_key_track", "Filter Key Track", -1, 1, 0 },
+        { "filter_env_amount", "Filter Env Amount", -1, 1, 0 },
         { "filter_vel_env", "Filter Vel->Env", 0, 1, 0 },
         { "amp_attack", "Amp Attack", 0, 10, 0.005f },
+        { "amp_decay", "Amp Decay", 0, 10, 0.1f },
+        { "amp_sustain", "Amp Sustain", 0, 1, 0.8f },
+        { "amp_release", "Amp Release", 0, 10, 0.1f },
+        { "amp_velocity", "Amp Velocity", 0, 1, 0 },
         { "amp_curve", "Amp Curve", 0, 2, 1 },
+        { "filterEnv_attack", "Filter Env Attack", 0, 10, 0.001f },
         { "filterEnv_decay", "Filter Env Decay", 0, 10, 0.2f },
+        { "filterEnv_sustain", "Filter Env Sustain", 0, 1, 0 },
+        { "filterEnv_release", "Filter Env Release", 0, 10, 0.1f },
+        { "filterEnv_velocity", "Filter Env Velocity", 0, 1, 0 },
+        { "filterEnv_curve", "Filter Env Curve", 0, 2, 1 },
+        { "modEnv_attack", "Mod Env Attack", 0, 10, 0.001f },
+        { "modEnv_decay", "Mod Env Decay", 0, 10, 0.1f },
         { "modEnv_sustain", "Mod Env Sustain", 0, 1, 1 },
-        { "lfo2_rate_free", "LFO 2 Rate (Hz)", 0.01f, 50, 1 },
+        { "modEnv_release", "Mod Env Release", 0, 10, 0 },
+        { "modEnv_velocity", "Mod Env Velocity", 0, 1, 0 },
+        { "modEnv_curve", "Mod Env Curve", 0, 2, 1 },
+        { "lfo1_shape", "LFO 1 Shape", 0, 6, 0 },
+        { "lfo1_rate_free", "LFO 1 Rate (Hz)", 0.01f, 50, 1 },
         { "lfo1_rate_sync", "LFO 1 Rate (Sync)", 0, 24, 12 },
+        { "lfo1_sync_enabled", "LFO 1 Sync", 0, 1, 0 },
         { "lfo1_retrigger", "LFO 1 Retrigger", 0, 1, 1 },
+        { "lfo1_fade_in", "LFO 1 Fade In", 0, 5, 0 },
+        { "lfo1_phase", "LFO 1 Phase", -180, 180, 0 },
+        { "lfo1_amount", "LFO 1 Amount", 0, 1, 0 },
+        { "lfo2_shape", "LFO 2 Shape", 0, 6, 0 },
+        { "lfo2_rate_free", "LFO 2 Rate (Hz)", 0.01f, 50, 1 },
+        { "lfo2_rate_sync", "LFO 2 Rate (Sync)", 0, 24, 12 },
+        { "lfo2_sync_enabled", "LFO 2 Sync", 0, 1, 0 },
+        { "lfo2_retrigger", "LFO 2 Retrigger", 0, 1, 1 },
+        { "lfo2_fade_in", "LFO 2 Fade In", 0, 5, 0 },
         { "lfo2_phase", "LFO 2 Phase", -180, 180, 0 },
-        { "modslot8_dest", "Mod 8 Dest", 0, 26, 0 },
+        { "lfo2_amount", "LFO 2 Amount", 0, 1, 0 },
+        { "modslot1_source", "Mod 1 Source", 0, 11, 0 },
+        { "modslot1_dest", "Mod 1 Dest", 0, 26, 0 },
+        { "modslot1_amount", "Mod 1 Amount", -1, 1, 0 },
+        { "modslot2_source", "Mod 2 Source", 0, 11, 0 },
+        { "modslot2_dest", "Mod 2 Dest", 0, 26, 0 },
+        { "modslot2_amount", "Mod 2 Amount", -1, 1, 0 },
+        { "modslot3_source", "Mod 3 Source", 0, 11, 0 },
+        { "modslot3_dest", "Mod 3 Dest", 0, 26, 0 },
         { "modslot3_amount", "Mod 3 Amount", -1, 1, 0 },
+        { "modslot4_source", "Mod 4 Source", 0, 11, 0 },
+        { "modslot4_dest", "Mod 4 Dest", 0, 26, 0 },
+        { "modslot4_amount", "Mod 4 Amount", -1, 1, 0 },
+        { "modslot5_source", "Mod 5 Source", 0, 11, 0 },
+        { "modslot5_dest", "Mod 5 Dest", 0, 26, 0 },
+        { "modslot5_amount", "Mod 5 Amount", -1, 1, 0 },
+        { "modslot6_source", "Mod 6 Source", 0, 11, 0 },
+        { "modslot6_dest", "Mod 6 Dest", 0, 26, 0 },
+        { "modslot6_amount", "Mod 6 Amount", -1, 1, 0 },
+        { "modslot7_source", "Mod 7 Source", 0, 11, 0 },
+        { "modslot7_dest", "Mod 7 Dest", 0, 26, 0 },
+        { "modslot7_amount", "Mod 7 Amount", -1, 1, 0 },
+        { "modslot8_source", "Mod 8 Source", 0, 11, 0 },
+        { "modslot8_dest", "Mod 8 Dest", 0, 26, 0 },
+        { "modslot8_amount", "Mod 8 Amount", -1, 1, 0 },
+        { "voice_mode", "Voice Mode", 0, 2, 0 },
         { "voice_count", "Voices", 1, 16, 16 },
+        { "glide_time", "Glide", 0, 5, 0 },
+        { "glide_mode", "Glide Mode", 0, 1, 0 },
         { "pitch_bend_range", "Pitch Bend Range", 1, 24, 2 },
+        { "drive_bypass", "Drive Bypass", 0, 1, 1 },
+        { "drive_type", "Drive Type", 0, 3, 0 },
+        { "drive_amount", "Drive Amount", 0, 1, 0 },
+        { "drive_tone", "Drive Tone", -1, 1, 0 },
         { "drive_output", "Drive Output", 0, 2, 1 },
+        { "drive_mix", "Drive Mix", 0, 1, 1 },
+        { "chorus_bypass", "Chorus Bypass", 0, 1, 1 },
+        { "chorus_rate", "Chorus Rate", 0.01f, 10, 0.5f },
+        { "chorus_depth", "Chorus Depth", 0, 1, 0.3f },
         { "chorus_voices", "Chorus Voices", 2, 4, 2 },
+        { "chorus_spread", "Chorus Spread", 0, 1, 0.5f },
+        { "chorus_mix", "Chorus Mix", 0, 1, 0 },
+        { "delay_bypass", "Delay Bypass", 0, 1, 1 },
+        { "delay_time_l", "Delay Time L (ms)", 1, 2000, 250 },
         { "delay_time_r", "Delay Time R (ms)", 1, 2000, 250 },
+        { "delay_sync", "Delay Sync", 0, 1, 0 },
+        { "delay_sync_rate_l", "Delay Sync Rate L", 0, 24, 12 },
+        { "delay_sync_rate_r", "Delay Sync Rate R", 0, 24, 12 },
+        { "delay_feedback", "Delay Feedback", 0, 1, 0.3f },
+        { "delay_tone", "Delay Tone", -1, 1, 0 },
         { "delay_ping_pong", "Delay Ping-Pong", 0, 1, 0 },
+        { "delay_mix", "Delay Mix", 0, 1, 0 },
+        { "reverb_bypass", "Reverb Bypass", 0, 1, 1 },
+        { "reverb_size", "Reverb Size", 0, 1, 0.5f },
+        { "reverb_damping", "Reverb Damping", 0, 1, 0.5f },
         { "reverb_predelay", "Reverb Pre-Delay (ms)", 0, 500, 0 },
+        { "reverb_width", "Reverb Width", 0, 1, 1 },
+        { "reverb_mix", "Reverb Mix", 0, 1, 0 },
         { "master_volume", "Master Volume (dB)", -10, 6, 0 },
+        { "master_pan", "Master Pan", -1, 1, 0 },
     };
+    static_assert (std::size (cases) == Vyrn::numParameters);
 
     auto processor = makeProcessor();
-    for (auto& c : cases)
+    for (size_t i = 0; i < std::size (cases); ++i)
     {
+        const auto& c = cases[i];
         auto* p = processor->apvts.getParameter (c.id);
         ASSERT_NE (p, nullptr) << c.id;
+        EXPECT_EQ (p, processor->getParameters()[(int) i]) << c.id << " in host order";
         EXPECT_EQ (p->getName (100), c.name);
         EXPECT_FLOAT_EQ (p->getNormalisableRange().start, c.minimum) << c.id;
         EXPECT_FLOAT_EQ (p->getNormalisableRange().end, c.maximum) << c.id;
@@ -91,6 +214,77 @@ TEST (ParameterLayout, SpotChecksOfTheTable)
         const float tolerance = 1e-5f + std::abs (c.defaultValue) * 1e-6f;
         EXPECT_NEAR (p->convertFrom0to1 (p->getDefaultValue()), c.defaultValue, tolerance) << c.id;
         EXPECT_NEAR (vyrn::test::getParameter (*processor, c.id), c.defaultValue, tolerance) << c.id;
+    }
+}
+
+// The oscillator and LFO group builders make their IDs and names from the prefix and number
+// they are given, with the ranges and defaults of the group's rows.
+class LayoutHost : public juce::AudioProcessor
+{
+public:
+    explicit LayoutHost (Vyrn::ParameterLayout layout) : state (*this, nullptr, "HOST", std::move (layout)) {}
+
+    const juce::String getName() const override { return "host"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    juce::AudioProcessorValueTreeState state;
+};
+
+TEST (ParameterLayout, GroupBuildersFollowTheirPrefixAndNumber)
+{
+    struct Case
+    {
+        std::function<void (Vyrn::ParameterLayout&)> build;
+        Vyrn::ParamIndex firstRow;
+        int size;
+        const char* firstRowIdPrefix;
+        const char* firstRowNamePrefix;
+        const char* idPrefix;
+        const char* namePrefix;
+    };
+    const Case cases[] = {
+        { [] (auto& layout) { Vyrn::addOscillatorParameters (layout, "osc3", 3); }, Vyrn::ParamIndex::osc1_mode, 18,
+          "osc1", "OSC 1 ", "osc3", "OSC 3 " },
+        { [] (auto& layout) { Vyrn::addOscillatorParameters (layout, "osc2", 2); }, Vyrn::ParamIndex::osc1_mode, 18,
+          "osc1", "OSC 1 ", "osc2", "OSC 2 " },
+        { [] (auto& layout) { Vyrn::addLfoParameters (layout, "lfo7", 7); }, Vyrn::ParamIndex::lfo1_shape, 8,
+          "lfo1", "LFO 1 ", "lfo7", "LFO 7 " },
+    };
+
+    for (const auto& c : cases)
+    {
+        Vyrn::ParameterLayout layout;
+        c.build (layout);
+        LayoutHost host (std::move (layout));
+        const auto& parameters = host.getParameters();
+        ASSERT_EQ (parameters.size(), c.size) << c.idPrefix;
+
+        for (int i = 0; i < c.size; ++i)
+        {
+            const auto& row = Vyrn::parameterSpecs()[(size_t) c.firstRow + (size_t) i];
+            auto* p = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
+            ASSERT_NE (p, nullptr);
+            const juce::String rowId (row.id), rowName (row.name);
+            EXPECT_EQ (p->getParameterID(), c.idPrefix + rowId.substring ((int) std::strlen (c.firstRowIdPrefix)));
+            EXPECT_EQ (p->getName (100), c.namePrefix + rowName.substring ((int) std::strlen (c.firstRowNamePrefix)));
+            EXPECT_EQ (p->getNormalisableRange().start, row.minimum) << row.id;
+            EXPECT_EQ (p->getNormalisableRange().end, row.maximum) << row.id;
+            EXPECT_NEAR (p->convertFrom0to1 (p->getDefaultValue()), row.defaultValue, 1e-5f) << row.id;
+        }
     }
 }
 

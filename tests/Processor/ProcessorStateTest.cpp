@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -176,6 +179,31 @@ TEST (ProcessorState, OlderStateLeavesNewerParametersAtDefault)
     EXPECT_EQ (getParameter (*processor, "reverb_mix"), 0.0f);
     EXPECT_NEAR (getParameter (*processor, "filter_cutoff"), 8000.0f, 0.01f);
     EXPECT_EQ (processor->apvts.state.getNumChildren(), 144);
+}
+
+// The parameters a restored state lacked follow its own in byte order of their IDs, in the
+// tree and so in a preset saved from it.
+TEST (ProcessorState, MissingParametersFollowInByteOrder)
+{
+    auto processor = makeProcessor();
+    const auto block = blockWithText (paramXml ("VYRN", "<PARAM id=\"voice_mode\" value=\"1\"/><PARAM id=\"osc1_level\" value=\"0.5\"/>"));
+    processor->setStateInformation (block.getData(), (int) block.getSize());
+
+    const auto file = juce::File::createTempFile (".vyrpreset");
+    processor->presetManager.savePresetTo (file);
+    const auto preset = juce::parseXML (file);
+    file.deleteFile();
+    ASSERT_NE (preset, nullptr);
+
+    std::vector<std::string> ids;
+    for (auto* child : preset->getChildIterator())
+        ids.push_back (child->getStringAttribute ("id").toStdString());
+
+    ASSERT_EQ (ids.size(), 144u);
+    EXPECT_EQ (ids[0], "voice_mode");
+    EXPECT_EQ (ids[1], "osc1_level");
+    for (size_t i = 3; i < ids.size(); ++i)
+        EXPECT_LT (std::strcmp (ids[i - 1].c_str(), ids[i].c_str()), 0) << ids[i - 1] << " before " << ids[i];
 }
 
 TEST (ProcessorState, RandomPatchesRoundTripByteForByte)

@@ -87,6 +87,8 @@ TEST (ReverbEffect, PredelayIsClampedToTheLine)
         { "beyond range", 48000.0, 900.0f, 23999 },
         { "negative", 48000.0, -5.0f, 0 },
         { "44.1 kHz", 44100.0, 500.0f, 22049 },
+        { "44.1 kHz, 5 ms: 220.5 truncated", 44100.0, 5.0f, 220 },
+        { "44.1 kHz, 7.5 ms: 330.75 truncated", 44100.0, 7.5f, 330 },
         { "unprepared has no line", 0.0, 500.0f, 0 },
     };
 

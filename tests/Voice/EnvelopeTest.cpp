@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -92,6 +93,38 @@ TEST_F (EnvelopeTest, VelocityScalesPeakAndSustain)
         EXPECT_FLOAT_EQ (advance (5), c.peak) << c.velocity << ", " << c.sensitivity;
         EXPECT_FLOAT_EQ (advance (6), c.peak * 0.5f) << "sustain level";
     }
+}
+
+// The decay falls from the velocity-scaled peak to the velocity-scaled sustain, every sample
+// of it on the line between them, sample by sample and a chunk at a time.
+TEST (EnvelopeDecay, FallsToTheVelocityScaledSustain)
+{
+    const float expected[] = { 0.5f, 0.4375f, 0.375f, 0.3125f, 0.25f, 0.25f };
+    constexpr int length = (int) std::size (expected);
+
+    auto makeEnvelope = []
+    {
+        Envelope envelope;
+        envelope.prepare (1000.0);
+        envelope.setCurve (Envelope::linear);
+        envelope.setAttack (0.001f);
+        envelope.setDecay (0.004f);
+        envelope.setSustain (0.5f);
+        envelope.setVelocitySensitivity (1.0f);
+        envelope.noteOn (0.5f);
+        return envelope;
+    };
+
+    auto bySample = makeEnvelope();
+    for (int i = 0; i < length; ++i)
+        EXPECT_FLOAT_EQ (bySample.getNextSample(), expected[i]) << "sample " << i;
+    EXPECT_EQ (bySample.getStage(), Envelope::Stage::sustain);
+
+    auto byChunk = makeEnvelope();
+    float chunk[length];
+    byChunk.renderChunk (chunk, length);
+    for (int i = 0; i < length; ++i)
+        EXPECT_FLOAT_EQ (chunk[i], expected[i]) << "chunk sample " << i;
 }
 
 TEST_F (EnvelopeTest, NoteOffDuringAttackReleasesFromTheCurrentLevel)

@@ -55,6 +55,21 @@ TEST (HeldNoteStack, SameKeyTwiceIsErasedOneEntryAtATime)
     EXPECT_FLOAT_EQ (stack.last().velocity, 0.75f);
 }
 
+TEST (HeldNoteStack, ErasingAChannelKeepsTheOthersInOrder)
+{
+    HeldNoteStack stack;
+    stack.push ({ 1, 60, 0.5f });
+    stack.push ({ 2, 62, 0.5f });
+    stack.push ({ 1, 64, 0.5f });
+    stack.push ({ 3, 67, 0.5f });
+
+    stack.eraseChannel (1);
+    EXPECT_EQ (notesOf (stack), (std::vector<int> { 62, 67 }));
+
+    stack.eraseChannel (0);
+    EXPECT_TRUE (stack.isEmpty());
+}
+
 TEST (HeldNoteStack, APushOnAFullStackIsDropped)
 {
     HeldNoteStack stack;

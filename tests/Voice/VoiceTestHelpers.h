@@ -24,9 +24,8 @@ inline void setPureSine (VYRNAudioProcessor& processor)
 
 // Both slots three-voice saws with phase reset and no drift, through a low
 // cut-off that the filter envelope moves, so a render repeats bit for bit.
-// setup runs before the first note: a voice's first note starts from its
-// construction defaults, the next from the snapshot of its last block, so one
-// note is played and released to leave voice 0 holding the patch.
+// setup runs before a warm-up note, played and released so that voice 0 has
+// sounded once before the note a test plays.
 inline std::unique_ptr<VYRNAudioProcessor> makeRepeatableProcessor (const std::function<void (VYRNAudioProcessor&)>& setup = {})
 {
     auto processor = makeProcessor();

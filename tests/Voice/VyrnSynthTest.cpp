@@ -168,9 +168,12 @@ struct Action
 {
     Action (const MidiMessage& m) : message (m) {}
     static Action mode (int newMode) { Action a { MidiMessage() }; a.newMode = newMode; return a; }
+    // The host stops and starts the processor again.
+    static Action restart() { Action a { MidiMessage() }; a.restarts = true; return a; }
 
     MidiMessage message;
     int newMode = -1;
+    bool restarts = false;
 };
 
 // Quick envelopes (sustain after 6 ms) with a long release (1 s), so a short
@@ -190,7 +193,14 @@ void perform (VYRNAudioProcessor& processor, const std::vector<Action>& actions)
     {
         play (processor, {}, 960, 64);
         if (action.newMode >= 0)
+        {
             setParameter (processor, "voice_mode", (float) action.newMode);
+        }
+        else if (action.restarts)
+        {
+            processor.releaseResources();
+            processor.prepareToPlay (rate, 512);
+        }
         else
             play (processor, { action.message }, 64, 64);
     }
@@ -273,5 +283,51 @@ TEST (VyrnSynth, SwitchingTheVoiceModeLeavesNoStuckNote)
         EXPECT_EQ (countActive (*processor), 0) << c.what;
         EXPECT_EQ (processor->synth.getHeldNotes().size(), 0) << c.what;
     }
+}
+
+// A key whose release never came (the host stopped, or the keyboard sent all-notes-off or
+// all-sound-off instead) is forgotten: the next phrase ends where it should.
+TEST (VyrnSynth, ALostKeyReleaseLeavesNoStuckMonoNote)
+{
+    const auto allNotesOff = MidiMessage::allNotesOff (1);
+    const auto allSoundOff = MidiMessage::allSoundOff (1);
+    struct Case
+    {
+        const char* what;
+        int mode;
+        Action loss;
+    };
+
+    const Case cases[] = {
+        { "mono, host restart", mono, Action::restart() },
+        { "mono, all notes off", mono, { allNotesOff } },
+        { "mono, all sound off", mono, { allSoundOff } },
+        { "legato, host restart", legato, Action::restart() },
+        { "legato, all notes off", legato, { allNotesOff } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto processor = makeProcessorForPerformance (c.mode);
+        perform (*processor, { on (60), c.loss, on (64), off (64) });
+
+        EXPECT_EQ (voiceAt (*processor, 0).getCurrentNote(), 64) << c.what;
+        EXPECT_EQ (voiceAt (*processor, 0).getAmpEnvelope().getStage(), Stage::release) << c.what;
+        EXPECT_EQ (processor->synth.getHeldNotes().size(), 0) << c.what;
+
+        play (*processor, {}, (int) (1.2 * rate));
+        EXPECT_EQ (countActive (*processor), 0) << c.what;
+    }
+}
+
+// All notes off on one channel forgets only that channel's keys.
+TEST (VyrnSynth, AllNotesOffForgetsOnlyItsChannelsKeys)
+{
+    auto processor = makeProcessorForPerformance (mono);
+    perform (*processor, { on (60, 2), on (62, 1), on (64, 1), { MidiMessage::allNotesOff (1) } });
+
+    ASSERT_EQ (processor->synth.getHeldNotes().size(), 1);
+    EXPECT_EQ (processor->synth.getHeldNotes()[0].midiNoteNumber, 60);
+    EXPECT_EQ (processor->synth.getHeldNotes()[0].midiChannel, 2);
 }
 }

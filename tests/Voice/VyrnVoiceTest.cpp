@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 using namespace vyrn::test;
@@ -38,21 +40,6 @@ TEST (VyrnVoice, PitchFollowsTheNoteAndTheWheel)
         const auto tone = play (*processor, {}, (int) rate);
         EXPECT_NEAR (measureFrequency (tone, rate), c.hz, 0.05) << c.what;
     }
-}
-
-// The slot offsets reach the oscillators when the pitch is next computed (a
-// note, a glide step or the wheel), not at the next block.
-TEST (VyrnVoice, ATranspositionWaitsForTheNextPitchChange)
-{
-    auto processor = makeProcessor (rate);
-    setPureSine (*processor);
-    play (*processor, { on (69) }, 512);
-
-    setParameter (*processor, "osc1_octave", 1.0f);
-    EXPECT_NEAR (measureFrequency (play (*processor, {}, 24000), rate), 440.0, 0.05);
-
-    play (*processor, { MidiMessage::pitchWheel (1, 8192) }, 512);
-    EXPECT_NEAR (measureFrequency (play (*processor, {}, 24000), rate), 880.0, 0.1);
 }
 
 // Each snapshot value must reach the sound, and the three parameters the
@@ -183,22 +170,109 @@ TEST (VyrnVoice, GlideModes)
     }
 }
 
-// A note starts from the voice's last snapshot; a voice that never rendered
-// starts with the envelope's own defaults (a 5 ms attack).
-TEST (VyrnVoice, ANoteOnAFreeVoiceStartsWithThatVoicesLastSnapshot)
+// A note starts with the settings in force when it starts, on a voice that never played as
+// on one whose last block had another patch; a tuning change reaches a held note with the
+// next block.
+TEST (VyrnVoice, ANoteStartsWithTheSettingsInForceWhenItStarts)
+{
+    struct Case
+    {
+        const char* what;
+        ParameterSettings patch;
+        std::function<void (VYRNAudioProcessor&)> playAndCheck;
+    };
+
+    const Case cases[] = {
+        { "octave +1", { { "osc1_octave", 1.0f } }, [] (VYRNAudioProcessor& p)
+          {
+              EXPECT_NEAR (measureFrequency (play (p, { on (69) }, 24000), rate), 880.0, 0.1);
+          } },
+        { "1 s attack", { { "amp_attack", 1.0f } }, [] (VYRNAudioProcessor& p)
+          {
+              play (p, { on (69) }, 480);
+              EXPECT_LT (voiceAt (p, 0).getAmpEnvelope().getOutput(), 0.1f);
+          } },
+        { "LFO restarting at 90 degrees",
+          { { "lfo1_retrigger", 1.0f }, { "lfo1_phase", 90.0f }, { "lfo1_amount", 1.0f }, { "lfo1_rate_free", 0.01f },
+            { "modslot1_source", 1.0f }, { "modslot1_dest", 21.0f }, { "modslot1_amount", 1.0f } },
+          [] (VYRNAudioProcessor& p)
+          {
+              play (p, { on (69) }, 1, 1);
+              EXPECT_NEAR (voiceAt (p, 0).masterVolumeMod, 1.0f, 1.0e-5f);
+          } },
+        { "fine +50 while the note holds", {}, [] (VYRNAudioProcessor& p)
+          {
+              EXPECT_NEAR (measureFrequency (play (p, { on (69) }, 4800), rate), 440.0, 0.1);
+              setParameter (p, "osc1_fine", 50.0f);
+              const auto nextBlock = play (p, {}, 512);
+              const double expected = 440.0 * std::exp2 (50.0 / 1200.0);
+              EXPECT_NEAR (measureFrequency (nextBlock, rate), expected, 1.0);
+              EXPECT_NEAR (measureFrequency (play (p, {}, 24000), rate), expected, 0.1);
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const bool afterPatchChange : { false, true })
+        {
+            SCOPED_TRACE (juce::String (c.what) + (afterPatchChange ? ", after a patch change" : ", first note"));
+            auto processor = makeProcessor (rate);
+            setPureSine (*processor);
+
+            // The previous patch sounds a note on voice 0 and lets it end.
+            if (afterPatchChange)
+            {
+                play (*processor, { on (60) }, 4800);
+                play (*processor, { off (60) }, (int) (0.3 * rate));
+                ASSERT_EQ (processor->synth.countActiveVoices(), 0);
+            }
+
+            for (auto& [id, value] : c.patch)
+                setParameter (*processor, id, value);
+            c.playAndCheck (*processor);
+        }
+    }
+}
+
+// A mono key change that retriggers takes the settings in force at that moment too: the LFO
+// restarts at the start phase just set, before any block has read it.
+TEST (VyrnVoice, AMonoKeyChangeRetriggersWithTheSettingsInForce)
 {
     auto processor = makeProcessor (rate);
-    setParameter (*processor, "amp_attack", 1.0f);
+    for (auto& [id, value] : ParameterSettings { { "voice_mode", 1.0f }, { "lfo1_retrigger", 1.0f }, { "lfo1_amount", 1.0f },
+                                                 { "lfo1_rate_free", 0.01f }, { "modslot1_source", 1.0f },
+                                                 { "modslot1_dest", 21.0f }, { "modslot1_amount", 1.0f } })
+        setParameter (*processor, id, value);
 
-    play (*processor, { on (60) }, 480);
-    const auto& envelope = voiceAt (*processor, 0).getAmpEnvelope();
-    EXPECT_GT (envelope.getOutput(), 0.8f) << "first note: the default attack";
+    play (*processor, { on (60) }, 512);
+    EXPECT_NEAR (voiceAt (*processor, 0).masterVolumeMod, 0.0f, 0.01f) << "started at 0 degrees";
 
-    play (*processor, { off (60) }, (int) (0.3 * rate));
-    ASSERT_EQ (processor->synth.countActiveVoices(), 0);
+    setParameter (*processor, "lfo1_phase", 90.0f);
+    play (*processor, { on (64) }, 1, 1);
+    EXPECT_EQ (voiceAt (*processor, 0).getCurrentNote(), 64);
+    EXPECT_NEAR (voiceAt (*processor, 0).masterVolumeMod, 1.0f, 1.0e-5f) << "restarted at 90 degrees";
+}
 
-    play (*processor, { on (60) }, 480);
-    EXPECT_LT (envelope.getOutput(), 0.05f) << "second note: the 1 s attack of the voice's last block";
+// Every note starts the sub oscillator from phase 0: the same note after releases that ended
+// in different blocks (so the sub ran on for different lengths) sounds the same.
+TEST (VyrnVoice, EveryNoteRestartsTheSubOscillator)
+{
+    auto secondNote = [] (int heldSamples)
+    {
+        auto processor = makeProcessor (rate);
+        setParameter (*processor, "osc1_level", 0.0f);
+        setParameter (*processor, "osc2_level", 0.0f);
+        setParameter (*processor, "sub_level", 1.0f);
+        play (*processor, { on (48) }, heldSamples);
+        play (*processor, { off (48) }, (int) (0.5 * rate));
+        EXPECT_EQ (processor->synth.countActiveVoices(), 0);
+        return play (*processor, { on (48) }, 4096);
+    };
+
+    const auto afterShortNote = secondNote (500);
+    const auto afterLongerNote = secondNote (1200);
+    ASSERT_FALSE (isSilent (afterShortNote));
+    EXPECT_TRUE (areIdentical (afterShortNote, afterLongerNote));
 }
 
 TEST (VyrnVoice, PublishesTheMasterModulationOfTheFirstActiveVoice)

@@ -1,4 +1,5 @@
 #include "Voice/Wavetable.h"
+#include "Voice/WavetableOscillator.h"
 #include "SpectrumAnalysis.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,37 @@ TEST (Wavetable, SetFramesRejectsBadDimensionsAndKeepsItsContent)
     }
 }
 
+// A table moved from holds nothing, like a new one: an oscillator pointed at it is silent and
+// its phases stand still.
+void expectEmptyAndUnplayable (const Vyrn::Wavetable& movedFrom)
+{
+    EXPECT_TRUE (movedFrom.frames.empty());
+    EXPECT_EQ (movedFrom.frameSize, 0);
+    EXPECT_EQ (movedFrom.numFrames, 0);
+    EXPECT_EQ (movedFrom.numLevels, 0);
+    EXPECT_FALSE (movedFrom.hasLevels());
+    EXPECT_EQ (movedFrom.getSample (0.3f, 0.37f, 2.5f), 0.0f);
+
+    Vyrn::WavetableOscillator osc;
+    osc.prepare (48000.0);
+    osc.setNumVoices (3);
+    osc.setFrequency (440.0f);
+    osc.resetPhases();
+    osc.table = &movedFrom;
+    EXPECT_FALSE (osc.isPlayable());
+
+    const float phase = osc.getUnisonVoice (0).phase, syncPhase = osc.getSyncPhase (0);
+    for (int n = 0; n < 256; ++n)
+    {
+        float left = 1.0f, right = 1.0f;
+        osc.process (left, right);
+        ASSERT_EQ (left, 0.0f);
+        ASSERT_EQ (right, 0.0f);
+    }
+    EXPECT_EQ (osc.getUnisonVoice (0).phase, phase);
+    EXPECT_EQ (osc.getSyncPhase (0), syncPhase);
+}
+
 // The levels' frame starts point into the table's own samples: a table that moves keeps reading
 // them, and a copy, which would read the original's, is not possible.
 TEST (Wavetable, MovedTableReadsTheSameLevels)
@@ -140,6 +172,7 @@ TEST (Wavetable, MovedTableReadsTheSameLevels)
     Vyrn::Wavetable moved (std::move (original));
     EXPECT_EQ (moved.getSample (0.3f, 0.37f, 2.5f), before);
     EXPECT_EQ (moved.getLevelFrame (3, 2), levelBefore);
+    expectEmptyAndUnplayable (original);
 
     // What the moved-from table holds next is its own: the moved table does not read it.
     ASSERT_TRUE (original.setFrames (makeNoiseFrames (4, 256), "Other"));
@@ -153,6 +186,7 @@ TEST (Wavetable, MovedTableReadsTheSameLevels)
     assigned = std::move (moved);
     EXPECT_EQ (assigned.getSample (0.3f, 0.37f, 2.5f), before);
     EXPECT_EQ (assigned.getLevelFrame (3, 2), levelBefore);
+    expectEmptyAndUnplayable (moved);
 }
 
 TEST (Wavetable, SetFramesStartsOverWithoutLevels)
