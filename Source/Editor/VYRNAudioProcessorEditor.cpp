@@ -38,6 +38,23 @@ std::vector<juce::Component*> componentsOf (const std::unique_ptr<Widgets>&... w
     return { static_cast<juce::Component*> (widgets.get())... };
 }
 
+// A picture stretched into area. One of the area's own size is copied as it is, and only
+// its part within the clip: the framework builds a clip mask over every line of a drawn
+// picture, and the background is repainted under every widget that moves.
+void drawStretched (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<int> area)
+{
+    if (picture.getWidth() == area.getWidth() && picture.getHeight() == area.getHeight())
+    {
+        const auto visible = g.getClipBounds().getIntersection (area);
+        if (! visible.isEmpty())
+            g.drawImageAt (picture.getClippedImage (visible - area.getPosition()), visible.getX(), visible.getY());
+    }
+    else
+    {
+        g.drawImage (picture, area.toFloat(), juce::RectanglePlacement::stretchToFit);
+    }
+}
+
 juce::String oscillatorPrefix (int number)
 {
     return "osc" + juce::String (number) + "_";
@@ -523,7 +540,7 @@ void VYRNAudioProcessorEditor::paint (juce::Graphics& g)
 
     if (background.isValid())
     {
-        g.drawImage (background, area.toFloat(), juce::RectanglePlacement::stretchToFit);
+        drawStretched (g, background, area);
     }
     else
     {
@@ -537,10 +554,10 @@ void VYRNAudioProcessorEditor::paint (juce::Graphics& g)
         return;
 
     if (osc1Mode == 1 && osc1WtBGImage.isValid())
-        g.drawImage (osc1WtBGImage, Vyrn::EditorLayout::osc1Backdrop().toFloat(), juce::RectanglePlacement::stretchToFit);
+        drawStretched (g, osc1WtBGImage, Vyrn::EditorLayout::osc1Backdrop());
 
     if (osc2Mode == 1 && osc2WtBGImage.isValid())
-        g.drawImage (osc2WtBGImage, Vyrn::EditorLayout::osc2Backdrop().toFloat(), juce::RectanglePlacement::stretchToFit);
+        drawStretched (g, osc2WtBGImage, Vyrn::EditorLayout::osc2Backdrop());
 }
 
 juce::String VYRNAudioProcessorEditor::getBackgroundFailureText()

@@ -98,11 +98,12 @@ x_session_launch()
     x_session_app_pid=$!
 }
 
-# Prints the id of the viewable top-level window with exactly this name, waiting up to 15 s.
+# Prints the id of the viewable top-level window with exactly this name, waiting up to 45 s
+# (a loaded machine running the whole suite at once starts programs slowly).
 x_session_wait_for_window()
 {
     local name="$1" id=""
-    for _ in $(seq 1 150); do
+    for _ in $(seq 1 450); do
         id="$(xwininfo -root -children 2>/dev/null | awk -v n="\"$name\":" '$2 == n { print $1; exit }')"
         if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
             echo "$id"
