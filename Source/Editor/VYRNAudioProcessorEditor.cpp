@@ -438,6 +438,7 @@ void VYRNAudioProcessorEditor::buildFxPage()
     delayTimeRKnob = smallKnob (ID::delay_time_r);
     delaySyncLever = twoWayLever (ID::delay_sync);
     delaySyncRateSelector = std::make_unique<VyrnStepSelector> (tree, ID::delay_sync_rate_l, &VYRNAudioProcessorEditor::syncDivisionText);
+    delaySyncRateSelector->onValueWritten = [this] { followDelaySyncRate(); };
     delayToneKnob = smallKnob (ID::delay_tone);
     delayPingPongLever = twoWayLever (ID::delay_ping_pong);
     delayMixKnob = smallKnob (ID::delay_mix);
@@ -954,10 +955,6 @@ void VYRNAudioProcessorEditor::onToggleFxPanel()
 
 void VYRNAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
 {
-    // The selector has already stepped the left division when the press reaches the editor.
-    if (event.eventComponent != nullptr && event.eventComponent == delaySyncRateSelector.get())
-        followDelaySyncRate();
-
     // The editor hears the presses on all its children: a right-click on a parameter
     // widget, which carries its parameter ID as component ID, opens the MIDI-learn menu.
     if (! event.mods.isRightButtonDown() || event.eventComponent == nullptr || event.eventComponent == this)

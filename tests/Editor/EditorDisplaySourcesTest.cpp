@@ -379,4 +379,17 @@ TEST (EditorDelay, SyncRateSelectorSetsBothChannelsDivisions)
     setParameter (*f.processor, "delay_sync_rate_l", 3.0f);
     f.editor->mouseDown (mouseEventAt (*knob, 5, 5));
     EXPECT_EQ (getParameter (*f.processor, "delay_sync_rate_r"), 11.0f);
+
+    // A right-click to learn a controller for the selector opens the learn menu and changes
+    // neither division, even while the two differ.
+    int menusShown = 0;
+    f.access.popups().showMenu = [&] (const juce::PopupMenu&, const juce::PopupMenu::Options&, std::function<void (int)>) { ++menusShown; };
+    GestureCounter rightGestures (*right);
+    const auto rightClick = mouseEventAt (*selector, (float) selector->getWidth() - 3.0f, 5.0f, true);
+    selector->mouseDown (rightClick);
+    f.editor->mouseDown (rightClick);
+    EXPECT_EQ (menusShown, 1);
+    EXPECT_EQ (getParameter (*f.processor, "delay_sync_rate_l"), 3.0f);
+    EXPECT_EQ (getParameter (*f.processor, "delay_sync_rate_r"), 11.0f);
+    EXPECT_EQ (rightGestures.begins, 0);
 }

@@ -49,6 +49,9 @@ void VyrnStepSelector::mouseDown (const juce::MouseEvent& event)
     auto newValue = value + step;
     newValue = newValue < range.start ? range.start : juce::jmin (range.end, newValue);
     Vyrn::ParameterBinding::write (attachment.get(), newValue);
+
+    if (onValueWritten)
+        onValueWritten();
 }
 
 void VyrnStepSelector::paint (juce::Graphics& g)
