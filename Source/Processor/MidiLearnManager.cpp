@@ -15,6 +15,9 @@ const juce::Identifier mapType ("Map");
 const juce::Identifier paramProperty ("param");
 const juce::Identifier ccProperty ("cc");
 
+// Short enough that a learned binding shows at once, and the timer only runs while a learn is open.
+constexpr int completionPollMilliseconds = 15;
+
 // Armed for an ID that names no parameter: the next controller disarms
 // learning and binds nothing.
 constexpr int noParameter = numParameters;
@@ -38,6 +41,13 @@ juce::String parameterIDAt (int index)
 MidiLearnManager::MidiLearnManager()
 {
     clearMappings();
+}
+
+// A learn still waiting here is dropped with the manager: the timer stops first,
+// so nothing reaches a destroyed manager.
+MidiLearnManager::~MidiLearnManager()
+{
+    stopTimer();
 }
 
 void MidiLearnManager::clearMappings()
@@ -131,7 +141,14 @@ void MidiLearnManager::saveToSettings() const
 
 void MidiLearnManager::armLearning (const juce::String& paramID)
 {
-    learnTarget.store (parameterIndexOf (paramID));
+    // A learn that has ended but isn't bound yet is bound first, so learns complete in order.
+    completePendingLearn();
+
+    if (learnTarget.exchange (parameterIndexOf (paramID)) < 0)
+        ++learnsArmed;
+
+    if (! isTimerRunning())
+        startTimer (completionPollMilliseconds);
 }
 
 void MidiLearnManager::completeLearn (int cc, const juce::String& paramID)
@@ -141,12 +158,26 @@ void MidiLearnManager::completeLearn (int cc, const juce::String& paramID)
         onMappingsChanged();
 }
 
-void MidiLearnManager::postLearnCompletion (int parameterIndex, int cc)
+void MidiLearnManager::postLearnCompletion (int parameterIndex, int cc) noexcept
 {
-    juce::MessageManager::callAsync ([manager = std::weak_ptr<MidiLearnManager> (self), parameterIndex, cc]
-    {
-        if (const auto alive = manager.lock())
-            alive->completeLearn (cc, parameterIDAt (parameterIndex));
-    });
+    pendingCompletion.store (packCompletion (parameterIndex, cc), std::memory_order_release);
+    completionsPosted.fetch_add (1, std::memory_order_release);
+}
+
+void MidiLearnManager::completePendingLearn()
+{
+    const auto packed = pendingCompletion.exchange (noCompletion, std::memory_order_acquire);
+    if (packed != noCompletion)
+        completeLearn ((int) (packed & 0xffu), parameterIDAt ((int) ((packed >> 8) & 0xffffu)));
+}
+
+void MidiLearnManager::timerCallback()
+{
+    // Read before collecting: every completion counted here is already published.
+    const auto posted = completionsPosted.load (std::memory_order_acquire);
+    completePendingLearn();
+
+    if (posted == learnsArmed)
+        stopTimer();
 }
 }

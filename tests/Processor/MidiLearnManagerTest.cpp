@@ -1,9 +1,11 @@
+#include "AllocationCounter.h"
 #include "TestHelpers.h"
 #include "Processor/SettingsFileOptions.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace
@@ -175,6 +177,56 @@ TEST_F (MidiLearnTest, ChannelModeMessagesNeitherCompleteALearnNorMoveAParameter
     const float resonance = vyrn::test::getParameter (*processor, "filter_resonance");
     process ({ cc (1, 123, 127) });
     EXPECT_EQ (vyrn::test::getParameter (*processor, "filter_resonance"), resonance);
+}
+
+// The audio thread only publishes the learned pair; the binding, its save and the
+// change callback happen later on the message thread.
+TEST_F (MidiLearnTest, ABlockThatCompletesALearnAllocatesNothingAndTheMessageThreadBinds)
+{
+    auto& midiLearn = processor->midiLearn;
+    int changes = 0;
+    bool changedOnMessageThread = false;
+    midiLearn.onMappingsChanged = [&]
+    {
+        ++changes;
+        changedOnMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+    };
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    auto learnBlock = controllerBlock ({ cc (1, 74, 100), cc (2, 71, 30) });
+    juce::MidiBuffer quiet;
+    std::size_t allocations = 0;
+
+    midiLearn.armLearning ("filter_cutoff");
+    std::thread audio ([&]
+    {
+        processor->processBlock (buffer, quiet); // anything a first block sets up
+        vyrn::test::ScopedAllocationCount counter;
+        processor->processBlock (buffer, learnBlock);
+        allocations = counter.count();
+    });
+    audio.join();
+
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_FALSE (midiLearn.isLearning());
+    EXPECT_EQ (changes, 0);
+    expectBindings (midiLearn, {});
+
+    runMessageLoop();
+
+    EXPECT_EQ (changes, 1);
+    EXPECT_TRUE (changedOnMessageThread);
+    expectBindings (midiLearn, { { "filter_cutoff", 74 } });
+    EXPECT_EQ (parseBindings (storedMappingsText (home)), (Bindings { { "filter_cutoff", 74 } }));
+
+    // Learns that end before the message thread has run still bind in order, each once.
+    midiLearn.armLearning ("filter_resonance");
+    process ({ cc (1, 20, 0) });
+    midiLearn.armLearning ("lfo1_rate_free");
+    process ({ cc (1, 21, 0) });
+    runMessageLoop();
+    EXPECT_EQ (changes, 3);
+    expectBindings (midiLearn, { { "filter_cutoff", 74 }, { "filter_resonance", 20 }, { "lfo1_rate_free", 21 } });
 }
 
 TEST (MidiLearnManager, CompletionQueuedPastTheProcessorsLifetimeDoesNothing)

@@ -17,6 +17,11 @@ struct KnobAngleCase
     float expectedDegrees;
 };
 
+void PrintTo (const KnobAngleCase& c, std::ostream* os)
+{
+    *os << c.parameterID << " at " << c.value;
+}
+
 class KnobPointer : public ::testing::TestWithParam<KnobAngleCase>
 {
 protected:

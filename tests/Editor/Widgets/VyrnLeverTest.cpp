@@ -22,6 +22,11 @@ struct LeverPictureCase
     const char* expected; // "low", "middle" or "high"
 };
 
+void PrintTo (const LeverPictureCase& c, std::ostream* os)
+{
+    *os << (c.threePositions ? "three" : "two") << " positions, value " << c.value;
+}
+
 class LeverPicture : public ::testing::TestWithParam<LeverPictureCase>
 {
 protected:

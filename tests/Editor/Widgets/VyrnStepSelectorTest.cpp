@@ -16,6 +16,11 @@ struct StepCase
     float expected;
 };
 
+void PrintTo (const StepCase& c, std::ostream* os)
+{
+    *os << c.parameterID << " from " << c.before << ", click at x " << c.clickX;
+}
+
 class StepSelectorClick : public ::testing::TestWithParam<StepCase>
 {
 protected:

@@ -17,6 +17,11 @@ struct ToggleCase
     float afterClick;
 };
 
+void PrintTo (const ToggleCase& c, std::ostream* os)
+{
+    *os << c.parameterID << " from " << c.before << " (threshold " << c.threshold << ")";
+}
+
 class ToggleClick : public ::testing::TestWithParam<ToggleCase>
 {
 protected:

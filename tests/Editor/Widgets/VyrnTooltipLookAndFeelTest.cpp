@@ -17,6 +17,11 @@ struct BoundsCase
     bool minimumWidth;
 };
 
+void PrintTo (const BoundsCase& c, std::ostream* os)
+{
+    *os << "'" << c.text << "' at " << c.mouse.x << "," << c.mouse.y;
+}
+
 class TooltipBounds : public ::testing::TestWithParam<BoundsCase>
 {
 protected:
