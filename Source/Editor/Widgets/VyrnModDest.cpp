@@ -1,5 +1,6 @@
 #include "VyrnModDest.h"
 
+#include "ChoiceMenu.h"
 #include "ModSlotChoices.h"
 
 #include <cmath>
@@ -76,22 +77,13 @@ void VyrnModDest::onMenuResult (int resultId)
         destinationAttachment->setValueAsCompleteGesture ((float) (resultId - 1));
 }
 
-std::function<void (int)> VyrnModDest::makeMenuResultHandler()
-{
-    return [safeThis = juce::Component::SafePointer<VyrnModDest> (this)] (int resultId)
-    {
-        if (auto* widget = safeThis.getComponent())
-            widget->onMenuResult (resultId);
-    };
-}
-
 void VyrnModDest::showMenu()
 {
     if (destinationAttachment == nullptr)
         return;
 
     if (presentMenu)
-        presentMenu (createMenu(), makeMenuResultHandler());
+        presentMenu (createMenu(), Vyrn::ChoiceMenu::resultHandlerFor (*this));
 }
 
 void VyrnModDest::closeOpenGesture()

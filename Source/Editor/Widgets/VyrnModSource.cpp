@@ -1,5 +1,6 @@
 #include "VyrnModSource.h"
 
+#include "ChoiceMenu.h"
 #include "ModSlotChoices.h"
 
 VyrnModSource::VyrnModSource (juce::AudioProcessorValueTreeState& parameters, const juce::String& sourceParameterID,
@@ -49,19 +50,10 @@ void VyrnModSource::onMenuResult (int resultId)
         attachment->setValueAsCompleteGesture ((float) (resultId - 1));
 }
 
-std::function<void (int)> VyrnModSource::makeMenuResultHandler()
-{
-    return [safeThis = juce::Component::SafePointer<VyrnModSource> (this)] (int resultId)
-    {
-        if (auto* widget = safeThis.getComponent())
-            widget->onMenuResult (resultId);
-    };
-}
-
 void VyrnModSource::showMenu()
 {
     if (presentMenu)
-        presentMenu (createMenu(), makeMenuResultHandler());
+        presentMenu (createMenu(), Vyrn::ChoiceMenu::resultHandlerFor (*this));
 }
 
 void VyrnModSource::mouseDown (const juce::MouseEvent&)
