@@ -14,7 +14,4 @@ juce::PopupMenu buildMenu (const juce::String& title, const juce::StringArray& n
 
 // The slot's text in red, bold mono 11, fitted on one line and centred in area.
 void drawText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area);
-
-// The index a value stands for: the integer part of value + 0.5.
-int roundedIndex (float value) noexcept;
 }
