@@ -68,7 +68,7 @@ juce::String VyrnModDest::getDisplayText() const
 
 juce::PopupMenu VyrnModDest::createMenu() const
 {
-    return Vyrn::ModSlotChoices::buildMenu (title, names, destinationValue);
+    return Vyrn::ChoiceMenu::build (names, destinationValue, -1, title);
 }
 
 void VyrnModDest::onMenuResult (int resultId)

@@ -41,7 +41,7 @@ juce::String VyrnModSource::getDisplayText() const
 
 juce::PopupMenu VyrnModSource::createMenu() const
 {
-    return Vyrn::ModSlotChoices::buildMenu (title, names, value);
+    return Vyrn::ChoiceMenu::build (names, value, -1, title);
 }
 
 void VyrnModSource::onMenuResult (int resultId)
