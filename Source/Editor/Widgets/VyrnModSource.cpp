@@ -2,17 +2,15 @@
 
 #include "ChoiceMenu.h"
 #include "ModSlotChoices.h"
+#include "ParameterBinding.h"
 
 VyrnModSource::VyrnModSource (juce::AudioProcessorValueTreeState& parameters, const juce::String& sourceParameterID,
                               juce::StringArray sourceNames, juce::String placeholder)
     : names (std::move (sourceNames)), title (std::move (placeholder))
 {
-    if (auto* parameter = parameters.getParameter (sourceParameterID))
-    {
-        attachment = std::make_unique<juce::ParameterAttachment> (
-            *parameter, [this] (float newValue) { onParameterChanged (newValue); });
-        attachment->sendInitialUpdate();
-    }
+    // Bound only: the widget sets its own tooltip and no component ID.
+    attachment = Vyrn::ParameterBinding::attach (Vyrn::ParameterBinding::find (parameters, sourceParameterID),
+                                                 [this] (float newValue) { onParameterChanged (newValue); });
 
     presentMenu = [this] (juce::PopupMenu menu, std::function<void (int)> handleResult)
     {
