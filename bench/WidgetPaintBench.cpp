@@ -4,6 +4,7 @@
 #include "Editor/Widgets/VyrnOscilloscope.h"
 #include "Editor/Widgets/VyrnWavetableViz.h"
 #include "Voice/WavetableBank.h"
+#include "StubProcessor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,38 +22,14 @@ void startJuce()
     static juce::ScopedJuceInitialiser_GUI juce;
 }
 
-// A processor holding only the parameters the benchmarked views read.
-class ViewParameters : public juce::AudioProcessor
+// The only parameters the benchmarked views read.
+juce::AudioProcessorValueTreeState::ParameterLayout viewParameterLayout()
 {
-public:
-    ViewParameters()
-        : tree (*this, nullptr, "BENCH",
-                { std::make_unique<juce::AudioParameterInt> ("osc1_wt_table", "OSC 1 WT Table", 0, 63, 0),
-                  std::make_unique<juce::AudioParameterFloat> ("osc1_wt_position", "OSC 1 WT Position", 0.0f, 100.0f, 0.0f),
-                  std::make_unique<juce::AudioParameterFloat> ("chorus_rate", "Chorus Rate", 0.01f, 10.0f, 0.5f),
-                  std::make_unique<juce::AudioParameterFloat> ("chorus_depth", "Chorus Depth", 0.0f, 1.0f, 0.3f) })
-    {
-    }
-
-    const juce::String getName() const override { return "Bench"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState tree;
-};
+    return { std::make_unique<juce::AudioParameterInt> ("osc1_wt_table", "OSC 1 WT Table", 0, 63, 0),
+             std::make_unique<juce::AudioParameterFloat> ("osc1_wt_position", "OSC 1 WT Position", 0.0f, 100.0f, 0.0f),
+             std::make_unique<juce::AudioParameterFloat> ("chorus_rate", "Chorus Rate", 0.01f, 10.0f, 0.5f),
+             std::make_unique<juce::AudioParameterFloat> ("chorus_depth", "Chorus Depth", 0.0f, 1.0f, 0.3f) };
+}
 
 // One tick and one paint per iteration; before is called first, outside nothing else.
 template <typename Widget, typename BeforeTick>
@@ -105,12 +82,12 @@ void meter (benchmark::State& state)
 void wavetableView (benchmark::State& state)
 {
     startJuce();
-    ViewParameters parameters;
+    vyrn::test::StubProcessor parameters (viewParameterLayout());
     Vyrn::WavetableBank bank;
     bank.addFactoryTables();
-    VyrnWavetableViz view (parameters.tree, bank, "osc1_wt_table", "osc1_wt_position");
+    VyrnWavetableViz view (parameters.apvts, bank, "osc1_wt_table", "osc1_wt_position");
     view.setSize (193, 60);
-    auto* position = parameters.tree.getRawParameterValue ("osc1_wt_position");
+    auto* position = parameters.apvts.getRawParameterValue ("osc1_wt_position");
     float p = 50.0f;
     tickAndPaint (state, view, [&]
     {
@@ -142,8 +119,8 @@ void logo (benchmark::State& state)
 void chorusView (benchmark::State& state)
 {
     startJuce();
-    ViewParameters parameters;
-    VyrnChorusLFOVis view (parameters.tree);
+    vyrn::test::StubProcessor parameters (viewParameterLayout());
+    VyrnChorusLFOVis view (parameters.apvts);
     view.setSize (306, 69);
     tickAndPaint (state, view, [] {});
 }

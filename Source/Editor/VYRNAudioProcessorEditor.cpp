@@ -5,6 +5,7 @@
 #include "MidiLearnMenu.h"
 #include "PresetFileDialogs.h"
 #include "SettingsMenu.h"
+#include "Widgets/ChoiceMenu.h"
 #include "../Presets/EmbeddedResources.h"
 #include "../Processor/ParameterLayout.h"
 #include "../Processor/SettingsFileOptions.h"
@@ -846,16 +847,10 @@ int VYRNAudioProcessorEditor::selectableWavetableCount (const juce::String& tabl
 
 juce::PopupMenu VYRNAudioProcessorEditor::buildWavetableMenu (const juce::String& tableParameterID) const
 {
-    juce::PopupMenu menu;
-    const auto names = audioProcessor.wavetableBank.getNames();
-    const int count = juce::jmin (names.size(), selectableWavetableCount (tableParameterID));
+    // Without the parameter nothing is selectable, so the menu stays empty.
     const auto* raw = audioProcessor.apvts.getRawParameterValue (tableParameterID);
-    const int current = raw != nullptr ? (int) (raw->load() + 0.5f) : -1;
-
-    for (int i = 0; i < count; ++i)
-        menu.addItem (i + 1, names[i], true, i == current);
-
-    return menu;
+    return Vyrn::ChoiceMenu::build (audioProcessor.wavetableBank.getNames(), raw != nullptr ? raw->load() : 0.0f,
+                                    selectableWavetableCount (tableParameterID));
 }
 
 std::function<void (int)> VYRNAudioProcessorEditor::wavetableMenuCallback (const juce::String& tableParameterID)

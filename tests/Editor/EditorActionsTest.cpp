@@ -20,6 +20,7 @@ using Lines = std::vector<std::string>;
 using vyrn::test::describeMenu;
 using vyrn::test::mouseEventAt;
 using vyrn::test::rawValues;
+using vyrn::test::sendController;
 
 // Takes the editor's menus, dialogs and message boxes instead of showing them.
 struct PopupRecorder
@@ -72,14 +73,6 @@ juce::var storedSetting (const juce::String& key)
 {
     juce::PropertiesFile settings (Vyrn::getSettingsFileOptions());
     return settings.getValue (key, "missing");
-}
-
-void sendController (VYRNAudioProcessor& processor, int number, int value)
-{
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::controllerEvent (1, number, value), 0);
-    juce::AudioBuffer<float> buffer (2, 64);
-    processor.processBlock (buffer, midi);
 }
 
 class EditorActionsTest : public ::testing::Test

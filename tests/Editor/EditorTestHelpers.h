@@ -57,4 +57,13 @@ inline int countDifferentPixels (const juce::Image& a, const juce::Image& b)
                 ++differences;
     return differences;
 }
+
+// Sends one controller message on channel 1 through the processor, as a MIDI device would.
+inline void sendController (VYRNAudioProcessor& processor, int number, int value)
+{
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, number, value), 0);
+    juce::AudioBuffer<float> buffer (2, 64);
+    processor.processBlock (buffer, midi);
+}
 }

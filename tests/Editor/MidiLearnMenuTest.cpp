@@ -9,6 +9,7 @@
 namespace
 {
 using vyrn::test::describeMenu;
+using vyrn::test::sendController;
 using Lines = std::vector<std::string>;
 
 juce::String storedMappings()
@@ -16,14 +17,6 @@ juce::String storedMappings()
     juce::ApplicationProperties settings;
     settings.setStorageParameters (Vyrn::getSettingsFileOptions());
     return settings.getUserSettings()->getValue ("midi_learn_mappings");
-}
-
-void sendController (VYRNAudioProcessor& processor, int number, int value)
-{
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::controllerEvent (1, number, value), 0);
-    juce::AudioBuffer<float> buffer (2, 64);
-    processor.processBlock (buffer, midi);
 }
 
 class MidiLearnMenuTest : public ::testing::Test

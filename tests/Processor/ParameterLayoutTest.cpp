@@ -1,4 +1,5 @@
 #include "Processor/ParameterLayout.h"
+#include "StubProcessor.h"
 #include "TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -219,30 +220,7 @@ TEST (ParameterLayout, EveryRowsNameRangeAndDefault)
 
 // The oscillator and LFO group builders make their IDs and names from the prefix and number
 // they are given, with the ranges and defaults of the group's rows.
-class LayoutHost : public juce::AudioProcessor
-{
-public:
-    explicit LayoutHost (Vyrn::ParameterLayout layout) : state (*this, nullptr, "HOST", std::move (layout)) {}
-
-    const juce::String getName() const override { return "host"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState state;
-};
+using LayoutHost = vyrn::test::StubProcessor;
 
 TEST (ParameterLayout, GroupBuildersFollowTheirPrefixAndNumber)
 {

@@ -1,4 +1,5 @@
 #include "VoiceTestHelpers.h"
+#include "StubProcessor.h"
 #include "Voice/VyrnSynth.h"
 
 #include <gtest/gtest.h>
@@ -375,35 +376,13 @@ TEST (VyrnVoice, ExtremeModulationStaysFinite)
 }
 
 // A stand-in host whose parameter tree holds none of the synth's IDs.
-struct EmptyTreeProcessor : juce::AudioProcessor
-{
-    EmptyTreeProcessor() : tree (*this, nullptr, "EMPTY", {}) {}
-
-    const juce::String getName() const override { return {}; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState tree;
-};
+using EmptyTreeProcessor = vyrn::test::StubProcessor;
 
 TEST (VyrnVoice, ATreeWithoutTheSynthsParametersStillPlays)
 {
     EmptyTreeProcessor host;
     Vyrn::VyrnSynth synth;
-    synth.setParameterState (&host.tree);
+    synth.setParameterState (&host.apvts);
     synth.prepareVoices (rate);
 
     juce::MidiBuffer midi;

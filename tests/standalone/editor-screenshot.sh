@@ -14,13 +14,6 @@ here="$(cd "$(dirname "$0")" && pwd)"
 editor_width=1280
 editor_height=853
 
-fail()
-{
-    echo "FAIL: $*"
-    [ -n "$x_session_dir" ] && [ -f "$x_session_dir/app.log" ] && tail -n 20 "$x_session_dir/app.log"
-    exit 1
-}
-
 # Points of the canvas that no widget covers, on both pages, in editor coordinates.
 sample_points="5,5 700,100 1265,300 1275,100 5,840 640,845 350,690 900,690 1270,845 460,80"
 
@@ -36,15 +29,15 @@ expect_artwork()
         # Allow one step of rounding per channel.
         if ! awk -v a="$got" -v b="$want" 'BEGIN { split (a, p); split (b, q);
                  for (i = 1; i <= 3; ++i) { d = p[i] - q[i]; if (d < -2 || d > 2) exit 1 } }'; then
-            fail "$page page: pixel ($x, $y) is ($got), the artwork has ($want)"
+            x_session_fail "$page page: pixel ($x, $y) is ($got), the artwork has ($want)"
         fi
     done
 }
 
-mkdir -p "$screens" || fail "cannot create $screens"
-x_session_start || fail "no X server"
+mkdir -p "$screens" || x_session_fail "cannot create $screens"
+x_session_start || x_session_fail "no X server"
 x_session_launch "$app"
-window="$(x_session_wait_for_window VYRN)" || fail "the VYRN window never appeared"
+window="$(x_session_wait_for_window VYRN)" || x_session_fail "the VYRN window never appeared"
 
 # The window holds the editor below the framework's title bar, inside a thin border.
 read -r width height < <(x_session_window_size "$window")
@@ -53,28 +46,28 @@ title=$(( height - editor_height - 2 * border ))
 echo "window ${width}x${height}: border $border, title bar $title"
 if [ "$border" -lt 0 ] || [ "$border" -gt 8 ] || [ $(( width - editor_width )) -ne $(( 2 * border )) ] \
    || [ "$title" -lt 0 ] || [ "$title" -gt 60 ]; then
-    fail "a ${width}x${height} window cannot hold the ${editor_width}x${editor_height} editor"
+    x_session_fail "a ${width}x${height} window cannot hold the ${editor_width}x${editor_height} editor"
 fi
 
 # The first paint can follow the mapping by a moment.
 capture()
 {
     local out="$1"
-    x_session_screenshot "$window" "$x_session_dir/window.ppm" || fail "no screenshot"
+    x_session_screenshot "$window" "$x_session_dir/window.ppm" || x_session_fail "no screenshot"
     pamcut -left "$border" -top $(( border + title )) -width "$editor_width" -height "$editor_height" \
-        "$x_session_dir/window.ppm" >"$x_session_dir/$out.ppm" || fail "cannot cut the editor out"
-    pnmtopng "$x_session_dir/$out.ppm" >"$screens/$out.png" 2>/dev/null || fail "cannot write $screens/$out.png"
+        "$x_session_dir/window.ppm" >"$x_session_dir/$out.ppm" || x_session_fail "cannot cut the editor out"
+    pnmtopng "$x_session_dir/$out.ppm" >"$screens/$out.png" 2>/dev/null || x_session_fail "cannot write $screens/$out.png"
 }
 
 # The pointer off the window, so that no tooltip covers the editor.
-command -v xdotool >/dev/null || fail "xdotool is missing"
-xdotool mousemove 1590 990 || fail "xdotool cannot move the pointer"
+command -v xdotool >/dev/null || x_session_fail "xdotool is missing"
+xdotool mousemove 1590 990 || x_session_fail "xdotool cannot move the pointer"
 sleep 1
 capture editor-synth
 
 # The artwork the editor should show, as PPM.
-pngtopnm "$artwork/background_main.png" >"$x_session_dir/main.ppm" 2>/dev/null || fail "no background_main.png"
-pngtopnm "$artwork/background_fx.png" >"$x_session_dir/fx.ppm" 2>/dev/null || fail "no background_fx.png"
+pngtopnm "$artwork/background_main.png" >"$x_session_dir/main.ppm" 2>/dev/null || x_session_fail "no background_main.png"
+pngtopnm "$artwork/background_fx.png" >"$x_session_dir/fx.ppm" 2>/dev/null || x_session_fail "no background_fx.png"
 
 for attempt in $(seq 1 20); do
     capture editor-synth
@@ -86,7 +79,7 @@ echo "synth page: $screens/editor-synth.png"
 
 # The FX button (1139, 36, 50 x 24) switches to the FX page.
 xdotool mousemove --window "$window" $(( border + 1164 )) $(( border + title + 48 )) click 1 mousemove 1590 990 \
-    || fail "xdotool could not click"
+    || x_session_fail "xdotool could not click"
 for attempt in $(seq 1 20); do
     sleep 0.25
     capture editor-fx
@@ -95,6 +88,6 @@ done
 expect_artwork "$x_session_dir/editor-fx.ppm" "$x_session_dir/fx.ppm" FX
 echo "FX page: $screens/editor-fx.png"
 
-x_session_stop_app || fail "the program did not quit on SIGTERM"
-[ "$x_session_app_status" = "0" ] || fail "the program exited with status $x_session_app_status"
+x_session_stop_app || x_session_fail "the program did not quit on SIGTERM"
+[ "$x_session_app_status" = "0" ] || x_session_fail "the program exited with status $x_session_app_status"
 echo "PASS"

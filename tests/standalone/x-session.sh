@@ -8,6 +8,7 @@
 #   x_session_pixel out.ppm 10 20        # "R G B" of one pixel
 #   x_session_stop_app                   # SIGTERM; its exit status in $x_session_app_status
 #                                        # (call it directly, not in $(...): only this shell can wait for it)
+#   x_session_fail "message"             # "FAIL: message" and the end of the program's log; exits 1
 #
 # x_session_start installs an EXIT trap that ends the program and the server and removes the
 # temporary folder; a script with a trap of its own calls x_session_cleanup from it.
@@ -19,6 +20,15 @@ x_session_dir=""
 x_session_xvfb_pid=""
 x_session_app_pid=""
 x_session_app_status=""
+
+# Reports a failed step with the end of the program's log, then ends the script (and so,
+# through the EXIT trap, the session).
+x_session_fail()
+{
+    echo "FAIL: $*"
+    [ -n "$x_session_dir" ] && [ -f "$x_session_dir/app.log" ] && tail -n 20 "$x_session_dir/app.log"
+    exit 1
+}
 
 x_session_cleanup()
 {

@@ -4,12 +4,16 @@
 
 namespace Vyrn
 {
-juce::PopupMenu ChoiceMenu::build (const juce::StringArray& names, float value)
+juce::PopupMenu ChoiceMenu::build (const juce::StringArray& names, float value, int count, const juce::String& header)
 {
     const auto current = ParameterBinding::roundedIndex (value);
+    const auto listed = count < 0 ? names.size() : juce::jmin (count, names.size());
     juce::PopupMenu menu;
 
-    for (int i = 0; i < names.size(); ++i)
+    if (header.isNotEmpty())
+        menu.addSectionHeader (header);
+
+    for (int i = 0; i < listed; ++i)
         menu.addItem (i + 1, names[i], true, i == current);
 
     return menu;

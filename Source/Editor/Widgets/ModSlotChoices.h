@@ -2,19 +2,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// What the two mod-slot widgets share: the text a slot shows, its pick menu and how the text is drawn.
+// What the two mod-slot widgets share: the text a slot shows and how it is drawn.
 namespace Vyrn::ModSlotChoices
 {
 // The name at the rounded value; the title stands in for "Off" (index 0 or below), and an index
 // past the list shows nothing.
 juce::String textFor (float value, const juce::StringArray& names, const juce::String& title);
 
-// A section header with the title, then item i + 1 for name i, ticked at the rounded value.
-juce::PopupMenu buildMenu (const juce::String& title, const juce::StringArray& names, float value);
-
 // The slot's text in red, bold mono 11, fitted on one line and centred in area.
 void drawText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area);
-
-// The index a value stands for: the integer part of value + 0.5.
-int roundedIndex (float value) noexcept;
 }

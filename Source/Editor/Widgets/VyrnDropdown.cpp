@@ -1,60 +1,20 @@
 #include "VyrnDropdown.h"
 
-#include "ChoiceMenu.h"
 #include "ParameterBinding.h"
 #include "../Fonts.h"
 
 VyrnDropdown::VyrnDropdown (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID, juce::StringArray items_)
-    : items (std::move (items_))
+    : DropdownBase (tree, parameterID, std::move (items_))
 {
-    auto* parameter = Vyrn::ParameterBinding::find (tree, parameterID);
-    attachment = Vyrn::ParameterBinding::attach (parameter, [this] (float newValue) { onParameterChanged (newValue); });
-    Vyrn::ParameterBinding::label (*this, *this, parameter);
-}
-
-VyrnDropdown::~VyrnDropdown()
-{
-    attachment.reset();
-}
-
-void VyrnDropdown::onParameterChanged (float newValue)
-{
-    value = newValue;
-    repaint();
 }
 
 juce::String VyrnDropdown::getDisplayedText() const
 {
-    if (attachment == nullptr)
+    if (! isBound())
         return {};
 
-    const auto index = Vyrn::ParameterBinding::roundedIndex (value);
-    return juce::isPositiveAndBelow (index, items.size()) ? items[index] : juce::String();
-}
-
-juce::PopupMenu VyrnDropdown::buildMenu() const
-{
-    return Vyrn::ChoiceMenu::build (items, value);
-}
-
-void VyrnDropdown::onMenuResult (int resultID)
-{
-    if (resultID > 0)
-        Vyrn::ParameterBinding::write (attachment.get(), (float) (resultID - 1));
-}
-
-void VyrnDropdown::showMenu()
-{
-    Vyrn::ChoiceMenu::showFor (*this, buildMenu());
-}
-
-void VyrnDropdown::mouseDown (const juce::MouseEvent& event)
-{
-    // A right press belongs to the MIDI-learn menu; a second menu under it would be a trap.
-    if (attachment == nullptr || Vyrn::ParameterBinding::isPopupMenuPress (event))
-        return;
-
-    showMenu();
+    const auto index = Vyrn::ParameterBinding::roundedIndex (getValue());
+    return juce::isPositiveAndBelow (index, getNames().size()) ? getNames()[index] : juce::String();
 }
 
 juce::Rectangle<int> VyrnDropdown::getArrowArea() const

@@ -1,37 +1,9 @@
 #include "VyrnLed.h"
 
-#include "ParameterBinding.h"
-
 VyrnLed::VyrnLed (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID, juce::Colour colour_)
-    : colour (colour_)
+    : ParameterToggle (tree, parameterID, 0.5f, 0.0f, 1.0f),
+      colour (colour_)
 {
-    auto* parameter = Vyrn::ParameterBinding::find (tree, parameterID);
-    attachment = Vyrn::ParameterBinding::attach (parameter, [this] (float newValue) { onParameterChanged (newValue); });
-    Vyrn::ParameterBinding::label (*this, *this, parameter);
-}
-
-VyrnLed::~VyrnLed()
-{
-    attachment.reset();
-}
-
-bool VyrnLed::isOn() const
-{
-    return attachment != nullptr && value >= 0.5f;
-}
-
-void VyrnLed::onParameterChanged (float newValue)
-{
-    value = newValue;
-    repaint();
-}
-
-void VyrnLed::mouseDown (const juce::MouseEvent& event)
-{
-    if (attachment == nullptr || Vyrn::ParameterBinding::isPopupMenuPress (event))
-        return;
-
-    Vyrn::ParameterBinding::write (attachment.get(), value >= 0.5f ? 0.0f : 1.0f);
 }
 
 void VyrnLed::paint (juce::Graphics& g)

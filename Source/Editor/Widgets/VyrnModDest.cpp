@@ -1,35 +1,21 @@
 #include "VyrnModDest.h"
 
+#include "ChoiceMenu.h"
 #include "ModSlotChoices.h"
+#include "ParameterBinding.h"
 
 #include <cmath>
-
-namespace
-{
-std::unique_ptr<juce::ParameterAttachment> attachTo (juce::AudioProcessorValueTreeState& parameters,
-                                                     const juce::String& parameterID,
-                                                     std::function<void (float)> onChange)
-{
-    if (auto* parameter = parameters.getParameter (parameterID))
-        return std::make_unique<juce::ParameterAttachment> (*parameter, std::move (onChange));
-    return nullptr;
-}
-}
 
 VyrnModDest::VyrnModDest (juce::AudioProcessorValueTreeState& parameters, const juce::String& destinationParameterID,
                           const juce::String& amountParameterID, juce::StringArray destinationNames,
                           juce::String placeholder)
     : names (std::move (destinationNames)), title (std::move (placeholder))
 {
-    destinationAttachment = attachTo (parameters, destinationParameterID,
-                                      [this] (float newValue) { onDestinationChanged (newValue); });
-    amountAttachment = attachTo (parameters, amountParameterID,
-                                 [this] (float newValue) { onAmountChanged (newValue); });
-
-    if (destinationAttachment != nullptr)
-        destinationAttachment->sendInitialUpdate();
-    if (amountAttachment != nullptr)
-        amountAttachment->sendInitialUpdate();
+    // Bound only: the widget sets its own tooltip and no component ID.
+    destinationAttachment = Vyrn::ParameterBinding::attach (Vyrn::ParameterBinding::find (parameters, destinationParameterID),
+                                                            [this] (float newValue) { onDestinationChanged (newValue); });
+    amountAttachment = Vyrn::ParameterBinding::attach (Vyrn::ParameterBinding::find (parameters, amountParameterID),
+                                                       [this] (float newValue) { onAmountChanged (newValue); });
 
     presentMenu = [this] (juce::PopupMenu menu, std::function<void (int)> handleResult)
     {
@@ -67,7 +53,7 @@ juce::String VyrnModDest::getDisplayText() const
 
 juce::PopupMenu VyrnModDest::createMenu() const
 {
-    return Vyrn::ModSlotChoices::buildMenu (title, names, destinationValue);
+    return Vyrn::ChoiceMenu::build (names, destinationValue, -1, title);
 }
 
 void VyrnModDest::onMenuResult (int resultId)
@@ -76,22 +62,13 @@ void VyrnModDest::onMenuResult (int resultId)
         destinationAttachment->setValueAsCompleteGesture ((float) (resultId - 1));
 }
 
-std::function<void (int)> VyrnModDest::makeMenuResultHandler()
-{
-    return [safeThis = juce::Component::SafePointer<VyrnModDest> (this)] (int resultId)
-    {
-        if (auto* widget = safeThis.getComponent())
-            widget->onMenuResult (resultId);
-    };
-}
-
 void VyrnModDest::showMenu()
 {
     if (destinationAttachment == nullptr)
         return;
 
     if (presentMenu)
-        presentMenu (createMenu(), makeMenuResultHandler());
+        presentMenu (createMenu(), Vyrn::ChoiceMenu::resultHandlerFor (*this));
 }
 
 void VyrnModDest::closeOpenGesture()

@@ -1,17 +1,16 @@
 #include "VyrnModSource.h"
 
+#include "ChoiceMenu.h"
 #include "ModSlotChoices.h"
+#include "ParameterBinding.h"
 
 VyrnModSource::VyrnModSource (juce::AudioProcessorValueTreeState& parameters, const juce::String& sourceParameterID,
                               juce::StringArray sourceNames, juce::String placeholder)
     : names (std::move (sourceNames)), title (std::move (placeholder))
 {
-    if (auto* parameter = parameters.getParameter (sourceParameterID))
-    {
-        attachment = std::make_unique<juce::ParameterAttachment> (
-            *parameter, [this] (float newValue) { onParameterChanged (newValue); });
-        attachment->sendInitialUpdate();
-    }
+    // Bound only: the widget sets its own tooltip and no component ID.
+    attachment = Vyrn::ParameterBinding::attach (Vyrn::ParameterBinding::find (parameters, sourceParameterID),
+                                                 [this] (float newValue) { onParameterChanged (newValue); });
 
     presentMenu = [this] (juce::PopupMenu menu, std::function<void (int)> handleResult)
     {
@@ -40,7 +39,7 @@ juce::String VyrnModSource::getDisplayText() const
 
 juce::PopupMenu VyrnModSource::createMenu() const
 {
-    return Vyrn::ModSlotChoices::buildMenu (title, names, value);
+    return Vyrn::ChoiceMenu::build (names, value, -1, title);
 }
 
 void VyrnModSource::onMenuResult (int resultId)
@@ -49,19 +48,10 @@ void VyrnModSource::onMenuResult (int resultId)
         attachment->setValueAsCompleteGesture ((float) (resultId - 1));
 }
 
-std::function<void (int)> VyrnModSource::makeMenuResultHandler()
-{
-    return [safeThis = juce::Component::SafePointer<VyrnModSource> (this)] (int resultId)
-    {
-        if (auto* widget = safeThis.getComponent())
-            widget->onMenuResult (resultId);
-    };
-}
-
 void VyrnModSource::showMenu()
 {
     if (presentMenu)
-        presentMenu (createMenu(), makeMenuResultHandler());
+        presentMenu (createMenu(), Vyrn::ChoiceMenu::resultHandlerFor (*this));
 }
 
 void VyrnModSource::mouseDown (const juce::MouseEvent&)

@@ -23,9 +23,6 @@ public:
     juce::PopupMenu createMenu() const;
     // A menu result: ID n > 0 writes source n - 1 as one complete gesture; 0 (dismissed) does nothing.
     void onMenuResult (int resultId);
-    // The result handler handed to a shown menu: it reaches onMenuResult only while this
-    // widget still exists, since the menu may outlive it.
-    std::function<void (int)> makeMenuResultHandler();
 
     // Shows a built menu and hands its result to the handler. By default an asynchronous popup
     // at the mouse, targeted at this widget; tests replace it, as menus need a display.

@@ -80,12 +80,12 @@ TEST (Visualisers, UnknownParametersReadAsTheDefaults)
         EXPECT_EQ (countClearlyDifferentPixels (image, vyrn::test::snapshot (withParameters)), 0);
     };
 
-    VyrnReverbDecay reverbA (empty.tree), reverbB (fixture.tree());
+    VyrnReverbDecay reverbA (empty.apvts), reverbB (fixture.tree());
     compare (reverbA, reverbB);
-    VyrnChorusLFOVis chorusA (empty.tree), chorusB (fixture.tree());
+    VyrnChorusLFOVis chorusA (empty.apvts), chorusB (fixture.tree());
     compare (chorusA, chorusB);
-    VyrnDelayTaps delayA (empty.tree), delayB (fixture.tree());
+    VyrnDelayTaps delayA (empty.apvts), delayB (fixture.tree());
     compare (delayA, delayB);
-    VyrnDriveCurve driveA (empty.tree), driveB (fixture.tree());
+    VyrnDriveCurve driveA (empty.apvts), driveB (fixture.tree());
     compare (driveA, driveB);
 }

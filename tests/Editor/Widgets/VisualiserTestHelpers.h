@@ -1,34 +1,12 @@
 #pragma once
 
 #include "Editor/EditorTestHelpers.h"
+#include "StubProcessor.h"
 
 namespace vyrn::test
 {
 // A processor with an empty parameter tree: every ID a view looks up is unknown.
-class ProcessorWithoutParameters : public juce::AudioProcessor
-{
-public:
-    ProcessorWithoutParameters() : tree (*this, nullptr, "EMPTY", {}) {}
-
-    const juce::String getName() const override { return "Empty"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState tree;
-};
+using ProcessorWithoutParameters = StubProcessor;
 
 inline bool isLit (const juce::Image& image, int x, int y)
 {

@@ -1,3 +1,4 @@
+#include "ModSlotTestHelpers.h"
 #include "WidgetProbes.h"
 
 #include "Editor/Widgets/VyrnModDest.h"
@@ -24,11 +25,7 @@ struct DestSlot
     DestSlot()
     {
         widget.setSize (133, 18);
-        widget.presentMenu = [this] (juce::PopupMenu, std::function<void (int)> handler)
-        {
-            ++menusShown;
-            lastHandler = std::move (handler);
-        };
+        recordPresentedMenus (widget, menusShown, lastHandler);
     }
 
     static void set (juce::RangedAudioParameter& p, float realValue) { p.setValueNotifyingHost (p.convertTo0to1 (realValue)); }
@@ -38,19 +35,6 @@ struct DestSlot
     void drag (float y, bool right = false) { widget.mouseDrag (mouseEventAt (widget, 60, y, right)); }
     void release (float y, bool right = false) { widget.mouseUp (mouseEventAt (widget, 60, y, right)); }
 };
-
-struct MenuItem { int id; juce::String text; bool ticked; bool header; };
-
-std::vector<MenuItem> itemsOf (const juce::PopupMenu& menu)
-{
-    std::vector<MenuItem> items;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        const auto& item = it.getItem();
-        items.push_back ({ item.itemID, item.text, item.isTicked, item.isSectionHeader });
-    }
-    return items;
-}
 }
 
 // A header with the title, then the 27 destinations with IDs 1..27, the current one ticked.
@@ -60,18 +44,7 @@ TEST (VyrnModDest, MenuListsTheDestinationsAndTicksTheCurrentOne)
     {
         DestSlot slot;
         DestSlot::set (slot.destination, (float) current);
-        const auto items = itemsOf (slot.widget.createMenu());
-        ASSERT_EQ (items.size(), 28u);
-        EXPECT_TRUE (items[0].header);
-        EXPECT_EQ (items[0].text, "DESTINATION");
-
-        const auto names = Vyrn::modDestinationChoices();
-        for (int i = 0; i < 27; ++i)
-        {
-            EXPECT_EQ (items[(size_t) i + 1].id, i + 1);
-            EXPECT_EQ (items[(size_t) i + 1].text, names[i]);
-            EXPECT_EQ (items[(size_t) i + 1].ticked, i == current) << current << " " << i;
-        }
+        ASSERT_NO_FATAL_FAILURE (expectTitledChoiceMenu (slot.widget.createMenu(), "DESTINATION", Vyrn::modDestinationChoices(), 27, current));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "ModSlotTestHelpers.h"
 #include "WidgetProbes.h"
 
 #include "Editor/Fonts.h"
@@ -10,19 +11,6 @@ using namespace vyrn::test;
 
 namespace
 {
-struct MenuItem { int id; juce::String text; bool ticked; bool header; };
-
-std::vector<MenuItem> itemsOf (const juce::PopupMenu& menu)
-{
-    std::vector<MenuItem> items;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        const auto& item = it.getItem();
-        items.push_back ({ item.itemID, item.text, item.isTicked, item.isSectionHeader });
-    }
-    return items;
-}
-
 struct SourceSlot
 {
     ProcessorFixture fixture;
@@ -34,11 +22,7 @@ struct SourceSlot
     SourceSlot()
     {
         widget.setSize (132, 24);
-        widget.presentMenu = [this] (juce::PopupMenu, std::function<void (int)> handler)
-        {
-            ++menusShown;
-            lastHandler = std::move (handler);
-        };
+        recordPresentedMenus (widget, menusShown, lastHandler);
     }
 
     void set (float realValue) { parameter.setValueNotifyingHost (parameter.convertTo0to1 (realValue)); }
@@ -52,18 +36,7 @@ TEST (VyrnModSource, MenuListsTheSourcesAndTicksTheCurrentOne)
     {
         SourceSlot slot;
         slot.set ((float) current);
-        const auto items = itemsOf (slot.widget.createMenu());
-        ASSERT_EQ (items.size(), 13u);
-        EXPECT_TRUE (items[0].header);
-        EXPECT_EQ (items[0].text, "SOURCE");
-
-        const auto names = Vyrn::modSourceChoices();
-        for (int i = 0; i < 12; ++i)
-        {
-            EXPECT_EQ (items[(size_t) i + 1].id, i + 1);
-            EXPECT_EQ (items[(size_t) i + 1].text, names[i]);
-            EXPECT_EQ (items[(size_t) i + 1].ticked, i == current) << current << " " << i;
-        }
+        ASSERT_NO_FATAL_FAILURE (expectTitledChoiceMenu (slot.widget.createMenu(), "SOURCE", Vyrn::modSourceChoices(), 12, current));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../EditorTestHelpers.h"
+#include "StubProcessor.h"
 
 #include <string>
 
@@ -79,10 +80,10 @@ inline bool isTransparent (const juce::Image& image)
 
 // A processor with a few parameters the real one lacks: a name longer than a tooltip takes
 // and a continuous range (interval 0).
-class SmallProcessor : public juce::AudioProcessor
+class SmallProcessor : public StubProcessor
 {
 public:
-    SmallProcessor() : apvts (*this, nullptr, "SMALL", createLayout()) {}
+    SmallProcessor() : StubProcessor (createLayout()) {}
 
     static juce::String longName() { return juce::String::repeatedString ("Abcdefghij", 7); }
 
@@ -97,24 +98,5 @@ public:
                                                                   juce::StringArray { "One", "Two" }, 0));
         return layout;
     }
-
-    const juce::String getName() const override { return "Small"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState apvts;
 };
 }
