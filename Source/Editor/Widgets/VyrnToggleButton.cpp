@@ -1,8 +1,8 @@
 #include "VyrnToggleButton.h"
 
 VyrnToggleButton::VyrnToggleButton (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID,
-                                    juce::Colour colour_, float threshold, float offValue, float onValue)
-    : ParameterToggle (tree, parameterID, threshold, offValue, onValue),
+                                    juce::Colour colour_, float onThreshold, float valueWhenOff, float valueWhenOn)
+    : ParameterToggle (tree, parameterID, onThreshold, valueWhenOff, valueWhenOn),
       colour (colour_)
 {
 }
