@@ -1020,8 +1020,9 @@ void VYRNAudioProcessorEditor::onLoadPresetChosen (const juce::FileChooser& choo
 
 void VYRNAudioProcessorEditor::loadUserPresetFile (const juce::File& file)
 {
-    if (! audioProcessor.presetManager.loadUserPresetFile (file))
-        popups.showMessageBox (Vyrn::PresetFileDialogs::loadFailedAlert (file), nullptr);
+    const auto failure = audioProcessor.presetManager.loadUserPresetFile (file);
+    if (failure != Vyrn::PresetFile::LoadFailure::none)
+        popups.showMessageBox (Vyrn::PresetFileDialogs::loadFailedAlert (file, failure), nullptr);
 }
 
 void VYRNAudioProcessorEditor::onPreviousPreset()
