@@ -51,12 +51,12 @@ juce::MessageBoxOptions PresetFileDialogs::saveFailedAlert (const juce::File& ta
         .withButton ("OK");
 }
 
-juce::MessageBoxOptions PresetFileDialogs::loadFailedAlert (const juce::File& file)
+juce::MessageBoxOptions PresetFileDialogs::loadFailedAlert (const juce::File& file, PresetFile::LoadFailure failure)
 {
     return juce::MessageBoxOptions()
         .withIconType (juce::MessageBoxIconType::WarningIcon)
         .withTitle ("Preset not loaded")
-        .withMessage ("The preset file could not be loaded:\n" + file.getFullPathName())
+        .withMessage ("The preset file could not be loaded:\n" + file.getFullPathName() + "\n" + PresetFile::describe (failure))
         .withButton ("OK");
 }
 }

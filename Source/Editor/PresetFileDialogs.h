@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Presets/PresetFile.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -41,6 +43,6 @@ public:
     // OK (result 1) replaces the file, Cancel (0) keeps it.
     static juce::MessageBoxOptions replaceQuestion (const juce::File& target);
     static juce::MessageBoxOptions saveFailedAlert (const juce::File& target);
-    static juce::MessageBoxOptions loadFailedAlert (const juce::File& file);
+    static juce::MessageBoxOptions loadFailedAlert (const juce::File& file, PresetFile::LoadFailure failure);
 };
 }

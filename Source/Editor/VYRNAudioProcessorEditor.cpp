@@ -743,15 +743,8 @@ void VYRNAudioProcessorEditor::setTooltipsEnabled (bool enabled)
 
 void VYRNAudioProcessorEditor::saveSettings()
 {
-    juce::PropertiesFile settings (Vyrn::getSettingsFileOptions());
-
-    // A file that exists but could not be read also holds the MIDI-learn mappings: the
-    // choice then lasts for this session only rather than replacing the file.
-    if (! settings.isValidFile())
-        return;
-
-    settings.setValue (showTooltipsKey, showTooltips);
-    settings.saveIfNeeded();
+    // Over a settings file that could not be read, the choice lasts for this session only.
+    Vyrn::saveSetting (showTooltipsKey, showTooltips);
 }
 
 //==============================================================================
@@ -1027,8 +1020,9 @@ void VYRNAudioProcessorEditor::onLoadPresetChosen (const juce::FileChooser& choo
 
 void VYRNAudioProcessorEditor::loadUserPresetFile (const juce::File& file)
 {
-    if (! audioProcessor.presetManager.loadUserPresetFile (file))
-        popups.showMessageBox (Vyrn::PresetFileDialogs::loadFailedAlert (file), nullptr);
+    const auto failure = audioProcessor.presetManager.loadUserPresetFile (file);
+    if (failure != Vyrn::PresetFile::LoadFailure::none)
+        popups.showMessageBox (Vyrn::PresetFileDialogs::loadFailedAlert (file, failure), nullptr);
 }
 
 void VYRNAudioProcessorEditor::onPreviousPreset()

@@ -39,24 +39,44 @@ juce::File fileForName (const juce::File& folder, const juce::String& typedName)
     return withPresetExtension (folder.getChildFile (typedName));
 }
 
+juce::String describe (LoadFailure failure)
+{
+    switch (failure)
+    {
+        case LoadFailure::missing:       return "The file is missing.";
+        case LoadFailure::tooLarge:      return "The file is too large.";
+        case LoadFailure::unreadable:    return "The file is not readable.";
+        case LoadFailure::notWellFormed: return "The file is not well-formed XML.";
+        case LoadFailure::notAPreset:    return "The file is not a VYRN preset.";
+        case LoadFailure::none:          break;
+    }
+    return {};
+}
+
 std::unique_ptr<juce::XmlElement> parse (const char* utf8, size_t numBytes)
 {
     return parseUntrustedXml (utf8, numBytes, maxNestingDepth);
 }
 
-std::unique_ptr<juce::XmlElement> read (const juce::File& file)
+Document read (const juce::File& file)
 {
     // Opened without waiting, so that a FIFO or device named like a preset cannot stall
     // the message thread; only a regular file is read.
     const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return {};
+        return { nullptr, errno == ENOENT || errno == ENOTDIR ? LoadFailure::missing : LoadFailure::unreadable };
 
     const juce::ScopeGuard closeFile { [fd] { ::close (fd); } };
 
     struct stat info {};
-    if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode) || (juce::uint64) info.st_size > maxFileSize)
-        return {};
+    if (::fstat (fd, &info) != 0)
+        return { nullptr, LoadFailure::unreadable };
+    if (S_ISDIR (info.st_mode))
+        return { nullptr, LoadFailure::missing };
+    if (! S_ISREG (info.st_mode))
+        return { nullptr, LoadFailure::unreadable };
+    if ((juce::uint64) info.st_size > maxFileSize)
+        return { nullptr, LoadFailure::tooLarge };
 
     juce::MemoryBlock bytes;
     char chunk[16384];
@@ -66,16 +86,18 @@ std::unique_ptr<juce::XmlElement> read (const juce::File& file)
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return {};
+            return { nullptr, LoadFailure::unreadable };
         if (count == 0)
             break;
 
         bytes.append (chunk, (size_t) count);
         if (bytes.getSize() > maxFileSize)
-            return {};
+            return { nullptr, LoadFailure::tooLarge };
     }
 
-    return parse (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    auto xml = parse (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    const auto failure = xml != nullptr ? LoadFailure::none : LoadFailure::notWellFormed;
+    return { std::move (xml), failure };
 }
 
 bool write (const juce::ValueTree& state, const juce::File& file)

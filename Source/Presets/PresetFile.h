@@ -31,12 +31,32 @@ juce::File withPresetExtension (const juce::File& file);
 // could reach outside the folder (separators, "..", a leading '~') or name no file.
 juce::File fileForName (const juce::File& folder, const juce::String& typedName);
 
+// Why a preset file was not loaded; none when it was.
+enum class LoadFailure
+{
+    none,
+    missing,       // no file of that name, or a folder
+    tooLarge,      // over maxFileSize bytes
+    unreadable,    // cannot be opened or read, or is no regular file
+    notWellFormed, // not XML that parse accepts
+    notAPreset     // XML that names no parameter
+};
+
+// The reason as a short sentence for the user; empty for none.
+juce::String describe (LoadFailure failure);
+
 // The document in UTF-8 bytes; null for text that is not valid UTF-8, not well-formed,
 // nested deeper than maxNestingDepth or carrying a document type declaration.
 std::unique_ptr<juce::XmlElement> parse (const char* utf8, size_t numBytes);
 
-// The document in a regular file of at most maxFileSize bytes; null for anything else.
-std::unique_ptr<juce::XmlElement> read (const juce::File& file);
+struct Document
+{
+    std::unique_ptr<juce::XmlElement> xml; // null when the file could not be read
+    LoadFailure failure = LoadFailure::none;
+};
+
+// The document in a regular file of at most maxFileSize bytes, or why there is none.
+Document read (const juce::File& file);
 
 // Writes the tree in the framework's default XML text format, creating the parent folder.
 // The text goes to a temporary file beside the target, which replaces the target only once

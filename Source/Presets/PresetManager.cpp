@@ -81,51 +81,54 @@ void PresetManager::loadNextPreset()
     loadFactoryPreset ((currentFactoryIndex + count + 1) % count);
 }
 
-void PresetManager::setParameterValue (const juce::String& parameterId, float value)
+bool PresetManager::setParameterValue (const juce::String& parameterId, float value)
 {
     auto* parameter = apvts.getParameter (parameterId);
     if (parameter == nullptr)
-        return;
+        return false;
 
     // Values come from files: NaN counts as 0 like any other non-number, and infinities
     // go to the nearer end of the range before the range snaps the value.
     const auto& range = parameter->getNormalisableRange();
     const float finite = juce::jlimit (range.start, range.end, std::isnan (value) ? 0.0f : value);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (finite));
+    return true;
 }
 
-void PresetManager::applyState (const juce::ValueTree& tree)
+bool PresetManager::applyState (const juce::ValueTree& tree)
 {
     // Missing or non-numeric text reads as 0. Doubles beyond the float range narrow to
     // its largest finite value, which the parameter's range then clamps.
     constexpr double largest = std::numeric_limits<float>::max();
 
+    bool anySet = false;
     for (const auto& child : tree)
     {
         const auto id = child["id"].toString();
         if (id.isNotEmpty())
-            setParameterValue (id, (float) juce::jlimit (-largest, largest, readStoredNumber (child["value"])));
+            anySet |= setParameterValue (id, (float) juce::jlimit (-largest, largest, readStoredNumber (child["value"])));
     }
+    return anySet;
 }
 
-bool PresetManager::applyDocument (const juce::XmlElement* document)
+PresetFile::LoadFailure PresetManager::loadPresetFromFile (const juce::File& file)
 {
-    if (document == nullptr)
-        return false;
+    const auto document = PresetFile::read (file);
+    if (document.xml == nullptr)
+        return document.failure;
 
-    applyState (juce::ValueTree::fromXml (*document));
-    return true;
-}
-
-bool PresetManager::loadPresetFromFile (const juce::File& file)
-{
-    return applyDocument (PresetFile::read (file).get());
+    // Well-formed XML that names no parameter is some other file under a preset's name.
+    return applyState (juce::ValueTree::fromXml (*document.xml)) ? PresetFile::LoadFailure::none
+                                                                  : PresetFile::LoadFailure::notAPreset;
 }
 
 void PresetManager::loadPresetFromMemory (const void* data, int size)
 {
-    if (data != nullptr && size > 0)
-        applyDocument (PresetFile::parse (static_cast<const char*> (data), (size_t) size).get());
+    if (data == nullptr || size <= 0)
+        return;
+
+    if (const auto document = PresetFile::parse (static_cast<const char*> (data), (size_t) size))
+        applyState (juce::ValueTree::fromXml (*document));
 }
 
 juce::File PresetManager::getUserPresetFolder()
@@ -154,19 +157,18 @@ void PresetManager::rescanUserPresets()
     std::sort (userPresets.begin(), userPresets.end(), compareUserPresetNames);
 }
 
-bool PresetManager::loadUserPresetFile (const juce::File& file)
+PresetFile::LoadFailure PresetManager::loadUserPresetFile (const juce::File& file)
 {
-    if (! loadPresetFromFile (file))
-        return false;
-
-    currentUserPresetName = file.getFileNameWithoutExtension();
-    return true;
+    const auto failure = loadPresetFromFile (file);
+    if (failure == PresetFile::LoadFailure::none)
+        currentUserPresetName = file.getFileNameWithoutExtension();
+    return failure;
 }
 
 bool PresetManager::loadUserPreset (int index)
 {
     return juce::isPositiveAndBelow (index, (int) userPresets.size())
-           && loadUserPresetFile (userPresets[(size_t) index].file);
+           && loadUserPresetFile (userPresets[(size_t) index].file) == PresetFile::LoadFailure::none;
 }
 
 bool PresetManager::savePresetTo (const juce::File& file)

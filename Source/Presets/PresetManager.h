@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PresetFile.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
@@ -37,23 +39,25 @@ public:
     void loadNextPreset();
 
     // Sets a parameter in real units through its own range, without a change gesture.
-    // An ID that names no parameter is ignored.
-    void setParameterValue (const juce::String& parameterId, float value);
+    // An ID that names no parameter is ignored and gives false.
+    bool setParameterValue (const juce::String& parameterId, float value);
 
-    // Sets every parameter that a child of the tree names by "id" to its "value".
-    void applyState (const juce::ValueTree& tree);
+    // Sets every parameter that a child of the tree names by "id" to its "value"; false
+    // when no child names a parameter.
+    bool applyState (const juce::ValueTree& tree);
 
     // Apply a preset document over the current values, without a reset; a document that
-    // cannot be read changes nothing. The file's load reports whether it was applied.
-    bool loadPresetFromFile (const juce::File& file);
+    // cannot be read changes nothing. The file's load tells why it applied nothing: the
+    // file could not be read, or its document names no parameter.
+    PresetFile::LoadFailure loadPresetFromFile (const juce::File& file);
     void loadPresetFromMemory (const void* data, int size);
 
     static juce::File getUserPresetFolder();
     void rescanUserPresets();
 
-    // A file that is missing, too large or unreadable changes nothing, not even the current
-    // name, and gives false; otherwise the file's name becomes the current preset.
-    bool loadUserPresetFile (const juce::File& file);
+    // A file that cannot be read or names no parameter changes nothing, not even the
+    // current name, and gives the reason; otherwise the file's name becomes the current preset.
+    PresetFile::LoadFailure loadUserPresetFile (const juce::File& file);
     bool loadUserPreset (int index);
 
     // Writes the current parameters as a preset file (the extension fixed to ".vyrpreset").
@@ -74,7 +78,6 @@ public:
 
 private:
     void buildFactoryPresetList();
-    bool applyDocument (const juce::XmlElement* document);
     const FactoryPreset* findFactoryPreset (int index) const;
 
     juce::AudioProcessorValueTreeState& apvts;

@@ -131,12 +131,9 @@ void MidiLearnManager::loadFromSettings()
 
 void MidiLearnManager::saveToSettings() const
 {
+    // Over a settings file that could not be read, the bindings last for this session only.
     const auto xml = toValueTree().createXml();
-
-    juce::ApplicationProperties settings;
-    settings.setStorageParameters (getSettingsFileOptions());
-    settings.getUserSettings()->setValue (settingsKey, xml != nullptr ? xml->toString() : juce::String());
-    settings.saveIfNeeded();
+    saveSetting (settingsKey, xml != nullptr ? xml->toString() : juce::String());
 }
 
 void MidiLearnManager::armLearning (const juce::String& paramID)

@@ -40,4 +40,14 @@ juce::PropertiesFile::Options getSettingsFileOptions()
     options.processLock = nullptr;
     return options;
 }
+
+bool saveSetting (const juce::String& key, const juce::var& value)
+{
+    juce::PropertiesFile settings (getSettingsFileOptions());
+    if (! settings.isValidFile())
+        return false;
+
+    settings.setValue (key, value);
+    return settings.saveIfNeeded();
+}
 }

@@ -7,4 +7,9 @@ namespace Vyrn
 // Options of the program's settings file ("VYRN.settings"). Every reader and
 // writer opens the file with these, for one operation at a time.
 juce::PropertiesFile::Options getSettingsFileOptions();
+
+// Stores one value in the settings file and saves it at once. A file that exists but could
+// not be read is never written over: it still holds the user's MIDI-learn bindings, which a
+// small repair can recover. The change then lasts for this session only and false is returned.
+bool saveSetting (const juce::String& key, const juce::var& value);
 }

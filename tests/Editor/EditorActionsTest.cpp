@@ -293,6 +293,7 @@ TEST_F (EditorActionsTest, PresetMenuLoadsTheFileThatWasClickedOrSaysWhyNot)
     ASSERT_EQ (popups.boxes.size(), 1u);
     EXPECT_EQ (popups.boxes[0].options.getTitle(), "Preset not loaded");
     EXPECT_TRUE (popups.boxes[0].options.getMessage().contains (beta.getFullPathName()));
+    EXPECT_TRUE (popups.boxes[0].options.getMessage().endsWith ("\nThe file is missing.")) << "and says why";
 
     popups.menus[0].onResult (Vyrn::PresetMenu::firstUserItemId + 2);
     EXPECT_EQ (presetName(), "Alpha") << "no third entry was listed";
@@ -373,7 +374,8 @@ TEST_F (EditorActionsTest, SavedFilesTakeTheFixedNameAndReadBackEqual)
     for (const auto& c : cases)
     {
         auto other = vyrn::test::makeProcessor();
-        ASSERT_TRUE (other->presetManager.loadUserPresetFile (folder.getChildFile (c.written))) << c.chosen;
+        ASSERT_EQ (other->presetManager.loadUserPresetFile (folder.getChildFile (c.written)), Vyrn::PresetFile::LoadFailure::none)
+            << c.chosen;
         EXPECT_EQ (rawValues (*other), saved) << c.chosen;
     }
 }

@@ -77,11 +77,15 @@ TEST_F (PresetFileDialogsTest, QuestionAndAlertsNameTheFile)
     EXPECT_EQ (question.getButtonText (1), "Cancel");
     EXPECT_TRUE (question.getMessage().contains ("\"Bass.vyrpreset\""));
 
-    for (const auto& alert : { Vyrn::PresetFileDialogs::saveFailedAlert (file), Vyrn::PresetFileDialogs::loadFailedAlert (file) })
+    const auto notAPreset = Vyrn::PresetFileDialogs::loadFailedAlert (file, Vyrn::PresetFile::LoadFailure::notAPreset);
+    for (const auto& alert : { Vyrn::PresetFileDialogs::saveFailedAlert (file), notAPreset })
     {
         EXPECT_EQ (alert.getIconType(), juce::MessageBoxIconType::WarningIcon);
         EXPECT_EQ (alert.getNumButtons(), 1);
         EXPECT_TRUE (alert.getMessage().contains (file.getFullPathName()));
     }
+    EXPECT_EQ (notAPreset.getTitle(), "Preset not loaded");
+    EXPECT_EQ (notAPreset.getMessage(), "The preset file could not be loaded:\n" + file.getFullPathName()
+                                            + "\nThe file is not a VYRN preset.");
 }
 }

@@ -72,8 +72,9 @@ TEST_F (PresetMenuTest, UserPresetsFollowUnderUserFrom10000)
 
 TEST_F (PresetMenuTest, TickFollowsTheCurrentPreset)
 {
-    writePreset ("Warm.vyrpreset");
-    writePreset ("NEON_FOG.vyrpreset");
+    const juce::String entry ("<PARAM id=\"master_volume\" value=\"-6\"/>");
+    writePreset ("Warm.vyrpreset", entry);
+    writePreset ("NEON_FOG.vyrpreset", entry);
 
     struct Step { const char* action; std::function<void()> run; std::vector<int> expected; };
     const Step steps[] = {

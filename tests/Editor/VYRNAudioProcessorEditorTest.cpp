@@ -1,10 +1,13 @@
 #include "EditorTestWidgets.h"
+#include "Processor/SettingsFileTestHelpers.h"
 
 #include "Editor/EditorLayout.h"
+#include "Editor/SettingsMenu.h"
 #include "Processor/SettingsFileOptions.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -503,11 +506,6 @@ TEST (Editor, FxPagePaintsTheFxBackgroundAndNoBackdrop)
 //==============================================================================
 namespace
 {
-juce::File settingsFile()
-{
-    return Vyrn::getSettingsFileOptions().getDefaultFile();
-}
-
 void writeSettings (const juce::String& showTooltipsValue)
 {
     auto file = settingsFile();
@@ -588,18 +586,37 @@ TEST (Editor, TooltipWindowFollowsTheSettingAndTheChoiceIsSaved)
 TEST (Editor, NeverWritesOverASettingsFileItCouldNotRead)
 {
     SettingsCleanup cleanup;
-    auto file = settingsFile();
-    file.getParentDirectory().createDirectory();
-    const juce::String damaged ("<?xml version=\"1.0\"?>\n<PROPERTIES>\n  <VALUE name=\"midi_learn_mappings\" val=\"[{&quot;cc&quot;:7");
-    file.replaceWithText (damaged, false, false, "\n");
 
-    EditorFixture f;
-    EXPECT_TRUE (f.access.showTooltips()); // unreadable: tooltips on
+    struct Case
+    {
+        const char* damage;
+        std::function<juce::MemoryBlock()> write;
+    };
+    const Case cases[] = {
+        { "cut short",
+          []
+          {
+              auto file = settingsFile();
+              file.getParentDirectory().createDirectory();
+              file.replaceWithText ("<?xml version=\"1.0\"?>\n<PROPERTIES>\n  <VALUE name=\"midi_learn_mappings\" val=\"[{&quot;cc&quot;:7",
+                                    false, false, "\n");
+              return settingsFileBytes();
+          } },
+        { "a stray byte before the XML", writeDamagedSettingsFile },
+    };
 
-    f.access.setTooltipsEnabled (false);
-    f.access.saveSettings();
-    EXPECT_FALSE (hasTooltipWindow (*f.editor)); // the choice holds for this session
-    EXPECT_EQ (file.loadFileAsString(), damaged);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.damage);
+        const auto damaged = c.write();
+
+        EditorFixture f;
+        EXPECT_TRUE (f.access.showTooltips()); // unreadable: tooltips on
+
+        f.access.chooseSettingsItem (Vyrn::SettingsMenu::showTooltipsItemId);
+        EXPECT_FALSE (hasTooltipWindow (*f.editor)); // the choice holds for this session
+        EXPECT_EQ (settingsFileBytes(), damaged);
+    }
 }
 
 TEST (Editor, ConstructionWritesNoSettings)

@@ -6,12 +6,15 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+
 namespace
 {
 using vyrn::test::getParameter;
 using vyrn::test::presetText;
 using vyrn::test::rawValues;
 using vyrn::test::writeText;
+using LoadFailure = Vyrn::PresetFile::LoadFailure;
 
 class PresetManagerTest : public ::testing::Test
 {
@@ -82,7 +85,8 @@ TEST_F (PresetManagerTest, NextAndPreviousWrapAroundTheFactoryList)
 TEST_F (PresetManagerTest, AnIndexOutsideTheListChangesNothing)
 {
     presets.loadFactoryPreset (12);
-    ASSERT_TRUE (presets.loadUserPresetFile (writeText (folder.getChildFile ("Kept.vyrpreset"), presetText ({}))));
+    ASSERT_EQ (presets.loadUserPresetFile (writeText (folder.getChildFile ("Kept.vyrpreset"), presetText ({ { "osc1_level", "0.2" } }))),
+               LoadFailure::none);
     const auto before = rawValues (*processor);
 
     for (int outside : { -1, 32 })
@@ -271,27 +275,36 @@ TEST_F (PresetManagerTest, UserPresetLoadsOverTheCurrentSoundAndBecomesCurrent)
 TEST_F (PresetManagerTest, AUserFileThatCannotBeLoadedChangesNothingNotEvenTheName)
 {
     presets.loadFactoryPreset (7);
-    ASSERT_TRUE (presets.loadUserPresetFile (writeText (folder.getChildFile ("Current.vyrpreset"),
-                                                        presetText ({ { "osc1_level", "0.2" } }))));
+    ASSERT_EQ (presets.loadUserPresetFile (writeText (folder.getChildFile ("Current.vyrpreset"),
+                                                      presetText ({ { "osc1_level", "0.2" } }))),
+               LoadFailure::none);
 
     const auto gone = writeText (folder.getChildFile ("Gone.vyrpreset"), presetText ({ { "osc1_level", "0.1" } }));
     presets.rescanUserPresets();
     gone.deleteFile();
 
-    struct Case { const char* what; juce::File file; };
+    struct Case { const char* what; juce::File file; juce::String reason; };
     const Case cases[] = {
-        { "missing", folder.getChildFile ("Missing.vyrpreset") },
+        { "missing", folder.getChildFile ("Missing.vyrpreset"), "The file is missing." },
         { "too large", writeText (folder.getChildFile ("Huge.vyrpreset"),
-                                  presetText ({ { "osc1_level", "0.3" } }) + juce::String::repeatedString (" ", 1 << 20)) },
-        { "not XML", writeText (folder.getChildFile ("Broken.vyrpreset"), "<VYRN><PARAM id=") },
-        { "a folder", folder.getChildFile ("Folder.vyrpreset") },
+                                  presetText ({ { "osc1_level", "0.3" } }) + juce::String::repeatedString (" ", 1 << 20)),
+          "The file is too large." },
+        { "not XML", writeText (folder.getChildFile ("Broken.vyrpreset"), "<VYRN><PARAM id="), "The file is not well-formed XML." },
+        { "a folder", folder.getChildFile ("Folder.vyrpreset"), "The file is missing." },
+        { "not a regular file", folder.getChildFile ("Pipe.vyrpreset"), "The file is not readable." },
+        { "another root", writeText (folder.getChildFile ("Aaa.vyrpreset"), "<html><body><p>Hello</p></body></html>"),
+          "The file is not a VYRN preset." },
+        { "the root, without a known parameter",
+          writeText (folder.getChildFile ("Empty.vyrpreset"), presetText ({ { "no_such_parameter", "1" }, { "", "0.5" } })),
+          "The file is not a VYRN preset." },
     };
     folder.getChildFile ("Folder.vyrpreset").createDirectory();
+    ASSERT_EQ (mkfifo (folder.getChildFile ("Pipe.vyrpreset").getFullPathName().toRawUTF8(), 0600), 0);
 
     const auto before = rawValues (*processor);
     for (const auto& c : cases)
     {
-        EXPECT_FALSE (presets.loadUserPresetFile (c.file)) << c.what;
+        EXPECT_EQ (Vyrn::PresetFile::describe (presets.loadUserPresetFile (c.file)), c.reason) << c.what;
         EXPECT_EQ (rawValues (*processor), before) << c.what;
         EXPECT_EQ (presets.getCurrentPresetName(), "Current") << c.what;
         EXPECT_EQ (presets.getCurrentFactoryIndex(), 7) << c.what;

@@ -1,9 +1,11 @@
 #include "AllocationCounter.h"
+#include "SettingsFileTestHelpers.h"
 #include "TestHelpers.h"
 #include "Processor/SettingsFileOptions.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <thread>
 #include <vector>
@@ -301,6 +303,51 @@ TEST_F (MidiLearnTest, EveryChangeSavesAndNothingElseDoes)
     expectBindings (midiLearn, {});
     ASSERT_TRUE (settingsFile (home).exists());
     EXPECT_EQ (parseBindings (storedMappingsText (home)), Bindings {});
+}
+
+TEST_F (MidiLearnTest, ASettingsFileThatCouldNotBeReadIsNeverWrittenOver)
+{
+    auto& midiLearn = processor->midiLearn;
+
+    struct Case
+    {
+        const char* writer;
+        Bindings before;
+        std::function<void()> change;
+        Bindings after;
+    };
+    const Case cases[] = {
+        { "learn completed", {},
+          [&]
+          {
+              midiLearn.armLearning ("filter_cutoff");
+              process ({ cc (1, 74, 100) });
+              runMessageLoop();
+          },
+          { { "filter_cutoff", 74 } } },
+        { "clear", { { "master_pan", 10 } }, [&] { midiLearn.removeMapping ("master_pan"); }, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.writer);
+        juce::ValueTree before ("MIDI_LEARN");
+        for (const auto& [paramID, number] : c.before)
+            before.appendChild (juce::ValueTree ("Map", { { "param", paramID }, { "cc", number } }), nullptr);
+        midiLearn.fromValueTree (before);
+
+        const auto damaged = vyrn::test::writeDamagedSettingsFile();
+        c.change();
+
+        expectBindings (midiLearn, c.after); // the change holds for this session
+        EXPECT_EQ (vyrn::test::settingsFileBytes(), damaged);
+    }
+
+    // Nothing was lost: without the stray byte the file reads back whole.
+    vyrn::test::repairDamagedSettingsFile();
+    EXPECT_EQ (storedMappingsText (home), vyrn::test::damagedFileBindings);
+    midiLearn.loadFromSettings();
+    expectBindings (midiLearn, { { "filter_cutoff", 74 }, { "master_volume", 7 } });
 }
 
 // The settings file keeps XML values as elements, so the text reads back on one line.
