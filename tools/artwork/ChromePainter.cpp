@@ -78,7 +78,7 @@ void ChromePainter::smallFace (juce::Rectangle<int> area, const juce::String& te
     g.fillRoundedRectangle (r, 3.0f);
     g.setColour (juce::Colour (Palette::faceEdge));
     g.drawRoundedRectangle (r.reduced (0.5f), 3.0f, 1.0f);
-    p.text (text, area.expanded (3, 3), juce::Justification::centred, Palette::faceText, p.artStyle().labelFont());
+    p.faceLabel (text, area.expanded (3, 3), p.artStyle().labelFont());
 }
 
 void ChromePainter::stripPanel (juce::Rectangle<int> area, const juce::String& title)

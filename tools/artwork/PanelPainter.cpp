@@ -194,13 +194,24 @@ void PanelPainter::selectorField (juce::Rectangle<int> bounds)
 void PanelPainter::face (juce::Rectangle<int> bounds, const juce::String& s)
 {
     // Inset by one pixel: the widget's 2-px red outline covers this face's edge exactly.
-    const auto r = bounds.toFloat().reduced (1.0f);
+    const auto area = bounds.reduced (1);
+    const auto r = area.toFloat();
     g.setGradientFill (juce::ColourGradient (colour (Palette::face).brighter (0.08f), 0.0f, r.getY(),
                                              colour (Palette::face).darker (0.15f), 0.0f, r.getBottom(), false));
     g.fillRoundedRectangle (r, 3.0f);
     g.setColour (colour (Palette::faceEdge));
     g.drawRoundedRectangle (r.reduced (0.5f), 3.0f, 1.0f);
-    text (s, bounds, juce::Justification::centred, Palette::faceText, style.faceFont());
+    faceLabel (s, area, style.faceFont());
+}
+
+void PanelPainter::faceLabel (const juce::String& s, juce::Rectangle<int> faceArea, const juce::Font& font)
+{
+    // A word that would come nearer the edge is squeezed sideways, never cut or shrunk in height,
+    // so it lines up with its neighbours and a lit button's outline never covers a letter.
+    const float room = (float) (faceArea.getWidth() - 2 * (1 + faceLabelClearance));
+    const float width = font.getStringWidthFloat (s);
+    const auto fitted = width > room ? font.withHorizontalScale (font.getHorizontalScale() * room / width) : font;
+    text (s, faceArea, juce::Justification::centred, Palette::faceText, fitted);
 }
 
 void PanelPainter::well (juce::Rectangle<int> area, juce::uint32 fill)

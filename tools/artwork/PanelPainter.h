@@ -37,6 +37,9 @@ public:
     void selectorField (juce::Rectangle<int> bounds);
     // Choice or toggle button face with its text; the widget outlines it in red when selected.
     void face (juce::Rectangle<int> bounds, const juce::String& text);
+    // A button face's word, centred on faceArea (the face with its 1-px edge) and kept
+    // faceLabelClearance px clear of the edge.
+    void faceLabel (const juce::String& text, juce::Rectangle<int> faceArea, const juce::Font& font);
     // A display well; corner radius 2.
     void well (juce::Rectangle<int> area, juce::uint32 fill = ArtStyle::Palette::well);
     // A small step arrow (triangle) centred in area.
@@ -50,6 +53,8 @@ public:
     // Radii of the knob bodies; the pointers (12 and 22 px long) reach just inside them.
     static constexpr float smallBodyRadius = 13.5f;
     static constexpr float largeBodyRadius = 24.0f;
+    // Clear pixels between a face's edge and its word.
+    static constexpr int faceLabelClearance = 2;
 
 private:
     juce::Graphics& g;
