@@ -1,4 +1,6 @@
 #include "Editor/EditorLayout.h"
+#include "Editor/Widgets/VyrnKnob.h"
+#include "Editor/Widgets/WidgetTestHelpers.h"
 #include "Presets/EmbeddedResources.h"
 
 #include <gtest/gtest.h>
@@ -314,5 +316,57 @@ TEST (Artwork, ButtonFaceLabelsKeepClearOfTheFaceEdges)
         }
     }
     EXPECT_EQ (faces, 24 + 10 + 3); // the choice buttons, the toggles and the header's faces
+}
+
+// A knob's scale marks its reference in cream: unity gain on the master volume, the centre of a
+// bipolar knob, the minimum of any other. The widget's pointer stands over that mark when its
+// parameter holds the reference value.
+TEST (Artwork, KnobScalesMarkTheirReferenceWhereThePointerStandsForIt)
+{
+    struct Case { const char* member; const char* parameterID; float value; };
+    const Case cases[] = { { "masterVolumeKnob", "master_volume", 0.0f },  // 0 dB
+                           { "osc1PanKnob", "osc1_pan", 0.0f },            // centre
+                           { "filterCutoffKnob", "filter_cutoff", 20.0f } }; // minimum
+    vyrn::test::ProcessorFixture fixture;
+    const Backgrounds backgrounds;
+    constexpr float degree = juce::MathConstants<float>::pi / 180.0f;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.member);
+        const auto* entry = EditorLayout::find (c.member);
+        ASSERT_NE (entry, nullptr);
+        vyrn::test::setReal (fixture.tree(), c.parameterID, c.value);
+        VyrnKnob knob (fixture.tree(), c.parameterID, nullptr);
+        const float pointer = knob.getPointerAngle();
+
+        // The ring of the scale around the knob's centre; cream is warm and bright, where the
+        // scale's other ticks, the labels and the knob's body are cool greys.
+        const auto& page = backgrounds.under (entry->page);
+        const auto centre = entry->bounds.toFloat().getCentre();
+        const bool large = entry->kind == EditorLayout::Kind::largeKnob;
+        const float inner = large ? 26.0f : 14.0f, outer = large ? 40.0f : 24.0f;
+        double sum = 0.0;
+        float furthest = 0.0f;
+        int count = 0;
+        for (int y = (int) (centre.y - outer); y <= (int) (centre.y + outer); ++y)
+            for (int x = (int) (centre.x - outer); x <= (int) (centre.x + outer); ++x)
+            {
+                const juce::Point<float> offset ((float) x + 0.5f - centre.x, (float) y + 0.5f - centre.y);
+                const auto distance = offset.getDistanceFromOrigin();
+                const auto colour = page.getPixelAt (x, y);
+                const bool cream = colour.getRed() > colour.getBlue() && colour.getGreen() > colour.getRed() * 0.8f
+                                && colour.getBrightness() > 0.45f;
+                if (distance < inner || distance > outer || ! cream)
+                    continue;
+                const float off = std::remainder (std::atan2 (offset.x, -offset.y) - pointer, juce::MathConstants<float>::twoPi);
+                sum += off;
+                furthest = juce::jmax (furthest, std::abs (off));
+                ++count;
+            }
+        ASSERT_GE (count, 3);
+        EXPECT_NEAR (sum / count / degree, 0.0, 1.5) << "pointer at " << pointer / degree << " degrees";
+        EXPECT_LT (furthest / degree, 8.0f);
+    }
 }
 }

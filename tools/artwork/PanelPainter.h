@@ -28,7 +28,11 @@ public:
     void labelBeside (const juce::String& text, juce::Rectangle<int> widget, Side side, int gap = 2, int width = 70);
 
     // Knob body with a -150..+150 degree scale; the pointer of the widget turns over its centre.
+    // The scale's reference is marked: the left end, or the centre of a bipolar knob.
     void knob (juce::Rectangle<int> bounds, bool large, bool bipolar = false);
+    // The same with the reference where the pointer stands at a proportion of its travel
+    // (0 the left end, 1 the right end).
+    void knobWithReference (juce::Rectangle<int> bounds, bool large, float referenceProportion);
     // Envelope slider track with its scale; the widget fills green below its thumb.
     void sliderTrack (juce::Rectangle<int> bounds);
     // Lever base with the names of its positions (two: 9 and 3 o'clock, three: 9, 12 and 3).
