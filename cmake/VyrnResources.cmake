@@ -46,7 +46,8 @@ get_filename_component(VYRN_RESOURCES_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE
 # and the fuzz project each call it once.
 function(vyrn_add_resources name juceLibrary)
     # ---------------------------------------------------------------------------
-    # The artwork generator: draws every picture from the editor's layout table.
+    # The artwork generator: draws every picture from the editor's layout table (and the
+    # parameter table, for where a knob scale's reference value sits).
     add_executable(vyrn-artwork
         ${VYRN_RESOURCES_ROOT}/tools/ArtworkGenerator.cpp
         ${VYRN_RESOURCES_ROOT}/tools/artwork/ArtStyle.cpp
@@ -57,7 +58,8 @@ function(vyrn_add_resources name juceLibrary)
         ${VYRN_RESOURCES_ROOT}/tools/artwork/ControlPictures.cpp
         ${VYRN_RESOURCES_ROOT}/tools/artwork/IconPainter.cpp
         ${VYRN_RESOURCES_ROOT}/tools/artwork/PreviewRenderer.cpp
-        ${VYRN_RESOURCES_ROOT}/Source/Editor/EditorLayout.cpp)
+        ${VYRN_RESOURCES_ROOT}/Source/Editor/EditorLayout.cpp
+        ${VYRN_RESOURCES_ROOT}/Source/Processor/ParameterLayout.cpp)
     target_include_directories(vyrn-artwork PRIVATE ${VYRN_RESOURCES_ROOT}/Source ${VYRN_RESOURCES_ROOT}/tools)
     target_link_libraries(vyrn-artwork PRIVATE ${juceLibrary} juce::juce_recommended_warning_flags)
 

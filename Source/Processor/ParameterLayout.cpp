@@ -119,6 +119,12 @@ juce::NormalisableRange<float> rangeWithCentre (float start, float end, float ce
     return continuousRange (start, end, skew);
 }
 
+juce::NormalisableRange<float> floatParameterRange (const ParameterSpec& spec)
+{
+    return spec.centre != 0.0f ? rangeWithCentre (spec.minimum, spec.maximum, spec.centre)
+                               : continuousRange (spec.minimum, spec.maximum, 1.0f);
+}
+
 namespace
 {
 // A parameter of the row's kind, range and default, under the given ID and name.
@@ -131,9 +137,7 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterSpec& 
     {
         case ParamKind::Float:
         {
-            auto range = spec.centre != 0.0f ? rangeWithCentre (spec.minimum, spec.maximum, spec.centre)
-                                             : continuousRange (spec.minimum, spec.maximum, 1.0f);
-            return std::make_unique<juce::AudioParameterFloat> (id, name, range, spec.defaultValue);
+            return std::make_unique<juce::AudioParameterFloat> (id, name, floatParameterRange (spec), spec.defaultValue);
         }
         case ParamKind::Int:
             return std::make_unique<juce::AudioParameterInt> (id, name, (int) spec.minimum, (int) spec.maximum,

@@ -51,6 +51,9 @@ juce::StringArray choiceLabels (ChoiceList list);
 // A range from start to end whose normalised middle sits at centre.
 juce::NormalisableRange<float> rangeWithCentre (float start, float end, float centre);
 
+// The range a Float row's parameter is created with: skewed about its centre, or linear.
+juce::NormalisableRange<float> floatParameterRange (const ParameterSpec& spec);
+
 using ParameterLayout = juce::AudioProcessorValueTreeState::ParameterLayout;
 
 ParameterLayout createParameterLayout();

@@ -1,7 +1,11 @@
 #include "Editor/EditorLayout.h"
+#include "Editor/Widgets/VyrnKnob.h"
+#include "Editor/Widgets/WidgetTestHelpers.h"
 #include "Presets/EmbeddedResources.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace
 {
@@ -19,6 +23,28 @@ bool isKey (juce::Colour c)
 {
     return std::abs (c.getRed() - 0x17) <= 18 && std::abs (c.getGreen() - 0xe9) <= 18 && std::abs (c.getBlue() - 0x06) <= 18;
 }
+
+// The synth page, the synth page with both oscillators' wavetable backdrops, and the FX page:
+// every background a widget can be seen over.
+struct Backgrounds
+{
+    juce::Image main = picture ("background_main_png"), fx = picture ("background_fx_png"), wavetable;
+
+    Backgrounds()
+    {
+        wavetable = main.createCopy();
+        juce::Graphics g (wavetable);
+        g.drawImageAt (picture ("osc1WtBG_png"), EditorLayout::osc1Backdrop().getX(), EditorLayout::osc1Backdrop().getY());
+        g.drawImageAt (picture ("osc2WtBG_png"), EditorLayout::osc2Backdrop().getX(), EditorLayout::osc2Backdrop().getY());
+    }
+
+    // The background the page's widgets are drawn over (the synth page for those on both pages).
+    const juce::Image& under (EditorLayout::Page page) const
+    {
+        using Page = EditorLayout::Page;
+        return page == Page::fx ? fx : (page == Page::osc1Wavetable || page == Page::osc2Wavetable) ? wavetable : main;
+    }
+};
 
 std::vector<juce::Rectangle<int>> destinationBoxes()
 {
@@ -150,15 +176,7 @@ TEST (Artwork, LfoShapePicturesCoverTheBackgroundsSine)
 // label, arrow or frame line is printed under a value.
 TEST (Artwork, NothingIsPrintedWhereWidgetsWriteTheirValues)
 {
-    using Page = EditorLayout::Page;
-    const auto main = picture ("background_main_png"), fx = picture ("background_fx_png");
-    auto wavetable = main.createCopy();
-    {
-        juce::Graphics g (wavetable);
-        g.drawImageAt (picture ("osc1WtBG_png"), EditorLayout::osc1Backdrop().getX(), EditorLayout::osc1Backdrop().getY());
-        g.drawImageAt (picture ("osc2WtBG_png"), EditorLayout::osc2Backdrop().getX(), EditorLayout::osc2Backdrop().getY());
-    }
-
+    const Backgrounds backgrounds;
     int checked = 0;
     for (const auto& entry : EditorLayout::entries())
     {
@@ -170,8 +188,7 @@ TEST (Artwork, NothingIsPrintedWhereWidgetsWriteTheirValues)
         else
             continue;
 
-        const auto& page = entry.page == Page::fx ? fx
-                         : (entry.page == Page::osc1Wavetable || entry.page == Page::osc2Wavetable) ? wavetable : main;
+        const auto& page = backgrounds.under (entry.page);
         const auto first = page.getPixelAt (valueArea.getX(), valueArea.getY());
         int different = 0;
         for (int y = valueArea.getY(); y < valueArea.getBottom(); ++y)
@@ -224,6 +241,132 @@ TEST (Artwork, PointersAndLeversShowTheirPositions)
         // Transparent outside the handle's reach: the picture is drawn larger than the lever.
         EXPECT_EQ (lever.getPixelAt (0, 0).getAlpha(), 0);
         EXPECT_EQ (lever.getPixelAt (69, 69).getAlpha(), 0);
+    }
+}
+
+// Where a button face's 1-px edge is first met walking from `from` in steps of `step`, or
+// nothing within `limit` steps.
+std::optional<juce::Point<int>> findFaceEdge (const juce::Image& page, juce::Point<int> from, juce::Point<int> step, int limit)
+{
+    const juce::Colour edge (0xff3d424a); // the faces' edge colour
+    for (auto p = from; limit-- > 0; p += step)
+    {
+        const auto c = page.getPixelAt (p.x, p.y);
+        if (std::abs (c.getRed() - edge.getRed()) <= 2 && std::abs (c.getGreen() - edge.getGreen()) <= 2
+            && std::abs (c.getBlue() - edge.getBlue()) <= 2)
+            return p;
+    }
+    return std::nullopt;
+}
+
+// A lit choice or toggle button outlines its face in red over the face's edge, so every label on
+// a button face (a word or a wave glyph) keeps at least 2 clear pixels from the edge on both sides.
+TEST (Artwork, ButtonFaceLabelsKeepClearOfTheFaceEdges)
+{
+    const Backgrounds backgrounds;
+    int faces = 0;
+    for (const auto& entry : EditorLayout::entries())
+    {
+        const juce::String member (entry.member);
+        const bool isFace = entry.kind == EditorLayout::Kind::choiceButton || entry.kind == EditorLayout::Kind::toggleButton
+                         || member == "fxButton" || member == "initButton" || member == "saveButton";
+        if (! isFace)
+            continue;
+        ++faces;
+
+        const auto& pages = entry.page == EditorLayout::Page::both
+                                ? std::vector<const juce::Image*> { &backgrounds.main, &backgrounds.fx }
+                                : std::vector<const juce::Image*> { &backgrounds.under (entry.page) };
+        for (const auto* page : pages)
+        {
+            SCOPED_TRACE (member + (page == &backgrounds.fx ? " on the FX page" : ""));
+            // A face reaches at most 3 px beyond its button's bounds (the header's small faces do);
+            // a neighbour's edge lies further out.
+            const auto b = entry.bounds.expanded (3);
+            const auto c = b.getCentre();
+            const auto top = findFaceEdge (*page, { c.x, b.getY() }, { 0, 1 }, c.y - b.getY());
+            const auto bottom = findFaceEdge (*page, { c.x, b.getBottom() - 1 }, { 0, -1 }, b.getBottom() - 1 - c.y);
+            ASSERT_TRUE (top && bottom);
+            // The sides, looked for just below the top's rounded corners, above any label.
+            const int y = top->y + 3;
+            const auto left = findFaceEdge (*page, { b.getX(), y }, { 1, 0 }, c.x - b.getX());
+            const auto right = findFaceEdge (*page, { b.getRight() - 1, y }, { -1, 0 }, b.getRight() - 1 - c.x);
+            ASSERT_TRUE (left && right);
+
+            // Ink: anything brighter than the face's own fill along its row, between the edges and
+            // clear of the rounded corners.
+            int firstInk = right->x, lastInk = left->x;
+            for (int row = top->y + 3; row <= bottom->y - 3; ++row)
+            {
+                float fill = 1.0f;
+                for (int x = left->x + 1; x < right->x; ++x)
+                    fill = juce::jmin (fill, page->getPixelAt (x, row).getBrightness());
+                for (int x = left->x + 1; x < right->x; ++x)
+                    if (page->getPixelAt (x, row).getBrightness() > fill + 0.06f)
+                    {
+                        firstInk = juce::jmin (firstInk, x);
+                        lastInk = juce::jmax (lastInk, x);
+                    }
+            }
+            ASSERT_LE (firstInk, lastInk) << "a blank face";
+            const auto where = "ink " + juce::String (firstInk) + ".." + juce::String (lastInk) + " between edges at "
+                             + juce::String (left->x) + " and " + juce::String (right->x);
+            EXPECT_GE (firstInk - left->x - 1, 2) << where;
+            EXPECT_GE (right->x - lastInk - 1, 2) << where;
+        }
+    }
+    EXPECT_EQ (faces, 24 + 10 + 3); // the choice buttons, the toggles and the header's faces
+}
+
+// A knob's scale marks its reference in cream: unity gain on the master volume, the centre of a
+// bipolar knob, the minimum of any other. The widget's pointer stands over that mark when its
+// parameter holds the reference value.
+TEST (Artwork, KnobScalesMarkTheirReferenceWhereThePointerStandsForIt)
+{
+    struct Case { const char* member; const char* parameterID; float value; };
+    const Case cases[] = { { "masterVolumeKnob", "master_volume", 0.0f },  // 0 dB
+                           { "osc1PanKnob", "osc1_pan", 0.0f },            // centre
+                           { "filterCutoffKnob", "filter_cutoff", 20.0f } }; // minimum
+    vyrn::test::ProcessorFixture fixture;
+    const Backgrounds backgrounds;
+    constexpr float degree = juce::MathConstants<float>::pi / 180.0f;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.member);
+        const auto* entry = EditorLayout::find (c.member);
+        ASSERT_NE (entry, nullptr);
+        vyrn::test::setReal (fixture.tree(), c.parameterID, c.value);
+        VyrnKnob knob (fixture.tree(), c.parameterID, nullptr);
+        const float pointer = knob.getPointerAngle();
+
+        // The ring of the scale around the knob's centre; cream is warm and bright, where the
+        // scale's other ticks, the labels and the knob's body are cool greys.
+        const auto& page = backgrounds.under (entry->page);
+        const auto centre = entry->bounds.toFloat().getCentre();
+        const bool large = entry->kind == EditorLayout::Kind::largeKnob;
+        const float inner = large ? 26.0f : 14.0f, outer = large ? 40.0f : 24.0f;
+        double sum = 0.0;
+        float furthest = 0.0f;
+        int count = 0;
+        for (int y = (int) (centre.y - outer); y <= (int) (centre.y + outer); ++y)
+            for (int x = (int) (centre.x - outer); x <= (int) (centre.x + outer); ++x)
+            {
+                const juce::Point<float> offset ((float) x + 0.5f - centre.x, (float) y + 0.5f - centre.y);
+                const auto distance = offset.getDistanceFromOrigin();
+                const auto colour = page.getPixelAt (x, y);
+                const bool cream = colour.getRed() > colour.getBlue() && colour.getGreen() > colour.getRed() * 0.8f
+                                && colour.getBrightness() > 0.45f;
+                if (distance < inner || distance > outer || ! cream)
+                    continue;
+                const float off = std::remainder (std::atan2 (offset.x, -offset.y) - pointer, juce::MathConstants<float>::twoPi);
+                sum += off;
+                furthest = juce::jmax (furthest, std::abs (off));
+                ++count;
+            }
+        ASSERT_GE (count, 3);
+        EXPECT_NEAR (sum / count / degree, 0.0, 1.5) << "pointer at " << pointer / degree << " degrees";
+        EXPECT_LT (furthest / degree, 8.0f);
     }
 }
 }

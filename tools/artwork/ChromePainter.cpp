@@ -1,6 +1,7 @@
 #include "ChromePainter.h"
 
 #include "Editor/EditorLayout.h"
+#include "Processor/ParameterLayout.h"
 
 namespace Vyrn::Artwork
 {
@@ -78,7 +79,7 @@ void ChromePainter::smallFace (juce::Rectangle<int> area, const juce::String& te
     g.fillRoundedRectangle (r, 3.0f);
     g.setColour (juce::Colour (Palette::faceEdge));
     g.drawRoundedRectangle (r.reduced (0.5f), 3.0f, 1.0f);
-    p.text (text, area.expanded (3, 3), juce::Justification::centred, Palette::faceText, p.artStyle().labelFont());
+    p.faceLabel (text, area.expanded (3, 3), p.artStyle().labelFont());
 }
 
 void ChromePainter::stripPanel (juce::Rectangle<int> area, const juce::String& title)
@@ -155,8 +156,9 @@ void ChromePainter::paintVoiceStrip()
     p.labelBeside ("BEND RANGE", bend, Side::left, 8, 90);
     p.labelBeside ("ST", bend, Side::right, 6, 20);
 
-    const auto master = at ("masterVolumeKnob");
-    p.knob (master, false, true);
+    // The master volume's reference is unity gain: where the pointer stands at 0 dB.
+    const auto volumeRange = Vyrn::floatParameterRange (Vyrn::parameterSpec (Vyrn::ParamIndex::master_volume));
+    p.knobWithReference (at ("masterVolumeKnob"), false, volumeRange.convertTo0to1 (0.0f));
 
     // Output meter: one well over the three segments, with its scale below.
     const auto low = at ("outputMeterLow"), mid = at ("outputMeterMid"), high = at ("outputMeterHigh");

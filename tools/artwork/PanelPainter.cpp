@@ -85,24 +85,36 @@ void PanelPainter::labelBeside (const juce::String& s, juce::Rectangle<int> widg
 
 void PanelPainter::knob (juce::Rectangle<int> bounds, bool large, bool bipolar)
 {
+    knobWithReference (bounds, large, bipolar ? 0.5f : 0.0f);
+}
+
+void PanelPainter::knobWithReference (juce::Rectangle<int> bounds, bool large, float referenceProportion)
+{
     const auto centre = bounds.toFloat().getCentre();
     const float body = large ? largeBodyRadius : smallBodyRadius;
     const float tickInner = body + (large ? 4.0f : 2.5f);
     const float tickOuter = tickInner + (large ? 4.0f : 3.0f);
+    const float majorOuter = tickOuter + (large ? 2.0f : 1.5f);
     const int steps = large ? 20 : 10;
+    // The knob's pointer sweeps -150..+150 degrees over its travel.
+    const auto angleOf = [] (float proportion) { return degrees (-150.0f + 300.0f * proportion); };
 
     // Scale: ticks every 30 degrees (15 on the large knobs), longer at both ends and at the
-    // centre; the knob's pointer sweeps -150..+150 degrees. The rest position (the left end, or
-    // the centre of a bipolar knob) is marked in cream.
+    // centre. The reference is marked in cream; a tick closer to it than half a step gives way.
     for (int i = 0; i <= steps; ++i)
     {
-        const float angle = degrees (-150.0f + 300.0f * (float) i / (float) steps);
+        const float proportion = (float) i / (float) steps;
+        if (std::abs (proportion - referenceProportion) < 0.5f / (float) steps)
+            continue;
+        const float angle = angleOf (proportion);
         const bool major = i == 0 || i == steps || i * 2 == steps;
-        const bool rest = bipolar ? i * 2 == steps : i == 0;
-        const float outer = major ? tickOuter + (large ? 2.0f : 1.5f) : tickOuter;
-        g.setColour (colour (rest ? Palette::title : major ? Palette::majorTick : Palette::tick));
-        g.drawLine (juce::Line<float> (polar (centre, tickInner, angle), polar (centre, outer, angle)), major ? 1.3f : 1.0f);
+        g.setColour (colour (major ? Palette::majorTick : Palette::tick));
+        g.drawLine (juce::Line<float> (polar (centre, tickInner, angle), polar (centre, major ? majorOuter : tickOuter, angle)),
+                    major ? 1.3f : 1.0f);
     }
+    const float reference = angleOf (referenceProportion);
+    g.setColour (colour (Palette::title));
+    g.drawLine (juce::Line<float> (polar (centre, tickInner, reference), polar (centre, majorOuter, reference)), 1.3f);
 
     // Body: a soft shadow, a vertical gradient cap and a rim lit from above.
     g.setColour (juce::Colours::black.withAlpha (0.45f));
@@ -194,13 +206,24 @@ void PanelPainter::selectorField (juce::Rectangle<int> bounds)
 void PanelPainter::face (juce::Rectangle<int> bounds, const juce::String& s)
 {
     // Inset by one pixel: the widget's 2-px red outline covers this face's edge exactly.
-    const auto r = bounds.toFloat().reduced (1.0f);
+    const auto area = bounds.reduced (1);
+    const auto r = area.toFloat();
     g.setGradientFill (juce::ColourGradient (colour (Palette::face).brighter (0.08f), 0.0f, r.getY(),
                                              colour (Palette::face).darker (0.15f), 0.0f, r.getBottom(), false));
     g.fillRoundedRectangle (r, 3.0f);
     g.setColour (colour (Palette::faceEdge));
     g.drawRoundedRectangle (r.reduced (0.5f), 3.0f, 1.0f);
-    text (s, bounds, juce::Justification::centred, Palette::faceText, style.faceFont());
+    faceLabel (s, area, style.faceFont());
+}
+
+void PanelPainter::faceLabel (const juce::String& s, juce::Rectangle<int> faceArea, const juce::Font& font)
+{
+    // A word that would come nearer the edge is squeezed sideways, never cut or shrunk in height,
+    // so it lines up with its neighbours and a lit button's outline never covers a letter.
+    const float room = (float) (faceArea.getWidth() - 2 * (1 + faceLabelClearance));
+    const float width = font.getStringWidthFloat (s);
+    const auto fitted = width > room ? font.withHorizontalScale (font.getHorizontalScale() * room / width) : font;
+    text (s, faceArea, juce::Justification::centred, Palette::faceText, fitted);
 }
 
 void PanelPainter::well (juce::Rectangle<int> area, juce::uint32 fill)
