@@ -585,6 +585,49 @@ TEST (Editor, TooltipWindowFollowsTheSettingAndTheChoiceIsSaved)
     EXPECT_TRUE (stored.getBoolValue ("show_tooltips", false));
 }
 
+// A tip's rounded corners show the canvas beneath, not black squares: the editor's own tooltip
+// window is drawn by the tooltip look-and-feel and is not opaque, so the editor paints under it;
+// also the window made anew when tooltips are switched off and on again.
+TEST (Editor, ItsTooltipWindowShowsTheCanvasInTheTipsCorners)
+{
+    SettingsCleanup cleanup;
+    writeSettings ("1");
+    EditorFixture f;
+
+    // A tip over the synth page's artwork, clear of every widget.
+    const R tip (560, 80, 80, 20);
+    const auto canvas = f.editor->createComponentSnapshot (tip, true);
+    ASSERT_EQ (canvas.getPixelAt (0, 0).getAlpha(), 255);
+
+    for (const char* window : { "built with the editor", "made again after switching tooltips off and on" })
+    {
+        SCOPED_TRACE (window);
+        auto* tooltipWindow = f.access.tooltipWindow();
+        ASSERT_NE (tooltipWindow, nullptr);
+        EXPECT_EQ (&tooltipWindow->getLookAndFeel(), f.access.tooltipLookAndFeel());
+        EXPECT_FALSE (tooltipWindow->isOpaque());
+
+        tooltipWindow->setBounds (tip);
+        tooltipWindow->setVisible (true);
+        const auto shown = f.editor->createComponentSnapshot (tip, true);
+        tooltipWindow->setVisible (false);
+
+        // The corners: the canvas, at most lightly touched by the outline's rounded edge.
+        for (const auto corner : { juce::Point<int> (0, 0), { 79, 0 }, { 0, 19 }, { 79, 19 } })
+        {
+            const auto pixel = shown.getPixelAt (corner.x, corner.y);
+            const auto beneath = canvas.getPixelAt (corner.x, corner.y);
+            EXPECT_EQ (pixel.getAlpha(), 255) << corner.toString();
+            EXPECT_LT (std::abs (pixel.getBrightness() - beneath.getBrightness()), 0.25f) << corner.toString();
+        }
+        // Inside: the tip's own face.
+        EXPECT_EQ (shown.getPixelAt (40, 3), juce::Colour (0xfff5f1e6));
+
+        f.access.setTooltipsEnabled (false);
+        f.access.setTooltipsEnabled (true);
+    }
+}
+
 TEST (Editor, NeverWritesOverASettingsFileItCouldNotRead)
 {
     SettingsCleanup cleanup;
