@@ -738,7 +738,7 @@ void VYRNAudioProcessorEditor::setTooltipsEnabled (bool enabled)
         return;
 
     tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
-    tooltipWindow->setLookAndFeel (&tooltipLookAndFeel);
+    tooltipLookAndFeel.installOn (*tooltipWindow);
 }
 
 void VYRNAudioProcessorEditor::saveSettings()

@@ -33,10 +33,9 @@ void DriveEffect::reset()
 
 // Inline, so that the block loops keep its constants in registers.
 template <typename F>
-VYRN_ALWAYS_INLINE F DriveEffect::shape (F x) const noexcept
+VYRN_ALWAYS_INLINE F DriveEffect::shapeBeforeMakeUp (F x) const noexcept
 {
-    const float gain = 1.0f + 9.0f * amount;
-    F y = gain * x;
+    F y = driveGain() * x;
 
     switch (type)
     {
@@ -64,12 +63,23 @@ VYRN_ALWAYS_INLINE F DriveEffect::shape (F x) const noexcept
         default: return F {};
     }
 
-    return y / std::sqrt (gain);
+    return y;
+}
+
+template <typename F>
+VYRN_ALWAYS_INLINE F DriveEffect::shape (F x) const noexcept
+{
+    return shapeBeforeMakeUp (x) / std::sqrt (driveGain());
 }
 
 float DriveEffect::shape (float x) const noexcept
 {
     return shape (simd::broadcast<EffectDsp::Lanes> (x))[0];
+}
+
+float DriveEffect::shapeBeforeMakeUp (float x) const noexcept
+{
+    return shapeBeforeMakeUp (simd::broadcast<EffectDsp::Lanes> (x))[0];
 }
 
 void DriveEffect::process (juce::AudioBuffer<float>& buffer)

@@ -28,6 +28,9 @@ public:
 
     // The curve of the current type and amount, before tone, output and mix.
     float shape (float x) const noexcept;
+    // The same curve without its make-up gain of 1 / sqrt (1 + 9 amount): the waveshaper's own
+    // transfer, which reaches full scale at every amount.
+    float shapeBeforeMakeUp (float x) const noexcept;
 
     void setType (int newType) noexcept           { type = juce::jlimit (0, 3, newType); }
     void setAmount (float x) noexcept             { amount = juce::jlimit (0.0f, 1.0f, x); }
@@ -48,6 +51,8 @@ public:
 
 private:
     template <typename F> F shape (F x) const noexcept;
+    template <typename F> F shapeBeforeMakeUp (F x) const noexcept;
+    float driveGain() const noexcept { return 1.0f + 9.0f * amount; }
     // right is null for a one-channel buffer.
     void processChunk (float* left, float* right, int numSamples);
     // With four lanes (SSE2) or eight (AVX2) side by side.

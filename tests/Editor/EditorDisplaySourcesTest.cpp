@@ -393,3 +393,44 @@ TEST (EditorDelay, SyncRateSelectorSetsBothChannelsDivisions)
     EXPECT_EQ (getParameter (*f.processor, "delay_sync_rate_r"), 11.0f);
     EXPECT_EQ (rightGestures.begins, 0);
 }
+
+// The right division follows only a click that changed the left one: at an end stop a click
+// writes nothing, and the right division, which may differ, keeps its value untouched.
+TEST (EditorDelay, SyncRateSelectorCopiesOnlyAChangedDivision)
+{
+    const struct
+    {
+        const char* what;
+        float left, right;
+        bool rightHalf;
+        float leftAfter, rightAfter;
+        int rightChanges;
+    } cases[] = {
+        { "step up", 12.0f, 7.0f, true, 13.0f, 13.0f, 1 },
+        { "down at the lowest", 0.0f, 12.0f, false, 0.0f, 12.0f, 0 },
+        { "up at the highest", 24.0f, 3.0f, true, 24.0f, 3.0f, 0 },
+        { "down at the lowest, both alike", 0.0f, 0.0f, false, 0.0f, 0.0f, 0 },
+    };
+
+    EditorFixture f;
+    auto* selector = findChildren (*f.editor, withID<VyrnStepSelector> ("delay_sync_rate_l")).front();
+    auto* right = f.tree().getParameter ("delay_sync_rate_r");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        setParameter (*f.processor, "delay_sync_rate_l", c.left);
+        setParameter (*f.processor, "delay_sync_rate_r", c.right);
+
+        GestureCounter rightEvents (*right);
+        const auto click = mouseEventAt (*selector, c.rightHalf ? (float) selector->getWidth() - 3.0f : 2.0f, 5.0f);
+        selector->mouseDown (click);
+        f.editor->mouseDown (click);
+
+        EXPECT_EQ (getParameter (*f.processor, "delay_sync_rate_l"), c.leftAfter);
+        EXPECT_EQ (getParameter (*f.processor, "delay_sync_rate_r"), c.rightAfter);
+        EXPECT_EQ (rightEvents.changes, c.rightChanges);
+        EXPECT_EQ (rightEvents.begins, c.rightChanges);
+        EXPECT_EQ (rightEvents.ends, c.rightChanges);
+    }
+}

@@ -1,5 +1,6 @@
 #include "EditorTestHelpers.h"
 #include "Editor/Fonts.h"
+#include "Editor/Widgets/VyrnModDest.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,8 @@ std::vector<TextBox> textBoxes()
         { "preset name display", Fonts::mono (17.0f, juce::Font::bold), 250, 29, factoryPresetNames(), Fonts::minimumHorizontalScale },
         { "mod source slot", Fonts::mono (11.0f, juce::Font::bold), 119, 23,
           { "Off", "LFO 1", "LFO 2", "Amp Env", "Filter Env", "Mod Env", "Velocity", "Aftertouch", "Mod Wheel", "Pitch Bend", "Note", "Random" }, 1.0f },
-        { "mod destination slot", Fonts::mono (11.0f, juce::Font::bold), 118, 18,
+        // The narrowest slot, between its amount marks.
+        { "mod destination slot", Fonts::mono (11.0f, juce::Font::bold), 118 - 2 * (VyrnModDest::amountMarkReach + 1), 18,
           { "Filter Resonance", "OSC 1 WT W Amt", "Filter Env Amt", "Master Volume", "OSC 2 Detune" }, 1.0f },
     };
 }

@@ -278,6 +278,76 @@ bool shows (EditorLayout::Page page, const VisibilityCase& c)
 }
 }
 
+//==============================================================================
+namespace
+{
+class EditorModSlot : public ::testing::TestWithParam<int> {};
+
+juce::String slotParameter (int slot, const char* part) { return "modslot" + juce::String (slot) + "_" + part; }
+}
+
+// The pair at layout slot n shows and edits "modslotn_source", "modslotn_dest" and
+// "modslotn_amount", and the destination widget's amount mask is the key green of the
+// synth-page background beneath it.
+TEST_P (EditorModSlot, PairEditsItsOwnSlotAndMasksWithTheSynthPageBackground)
+{
+    const int slot = GetParam();
+    EditorFixture f;
+    const juce::String sourceName ("modSources[" + juce::String (slot - 1) + "]");
+    const juce::String destinationName ("modDests[" + juce::String (slot - 1) + "]");
+    auto* source = dynamic_cast<VyrnModSource*> (f.access.widget (sourceName));
+    auto* destination = dynamic_cast<VyrnModDest*> (f.access.widget (destinationName));
+    ASSERT_NE (source, nullptr);
+    ASSERT_NE (destination, nullptr);
+    EXPECT_EQ (source->getBounds(), EditorLayout::boundsOf (sourceName));
+    EXPECT_EQ (destination->getBounds(), EditorLayout::boundsOf (destinationName));
+
+    // Each slot's parameters get values of their own, so a widget on another slot would show.
+    const auto amountOf = [] (int n) { return (float) n * 0.1f - 0.45f; };
+    for (int n = 1; n <= 8; ++n)
+    {
+        setParameter (*f.processor, slotParameter (n, "source"), (float) n);
+        setParameter (*f.processor, slotParameter (n, "dest"), (float) (n + 10));
+        setParameter (*f.processor, slotParameter (n, "amount"), amountOf (n));
+    }
+    EXPECT_EQ (source->getValue(), (float) slot);
+    EXPECT_EQ (destination->getDestinationValue(), (float) (slot + 10));
+    EXPECT_NEAR (destination->getAmount(), amountOf (slot), 1.0e-6f);
+
+    // And they write there: a source and a destination picked from their menus, the amount
+    // zeroed by a right click.
+    source->onMenuResult (12);
+    destination->onMenuResult (27);
+    destination->mouseDown (mouseEventAt (*destination, 5.0f, 5.0f, true));
+    EXPECT_EQ (getParameter (*f.processor, slotParameter (slot, "source")), 11.0f);
+    EXPECT_EQ (getParameter (*f.processor, slotParameter (slot, "dest")), 26.0f);
+    EXPECT_EQ (getParameter (*f.processor, slotParameter (slot, "amount")), 0.0f);
+    for (int n = 1; n <= 8; ++n)
+        if (n != slot)
+            EXPECT_EQ (getParameter (*f.processor, slotParameter (n, "source")), (float) n) << "slot " << n;
+
+    // The mask: opaque exactly where the background under the widget is key green (0x17e906,
+    // 18 either way per channel).
+    const auto& artwork = f.access.backgroundMainImage();
+    const auto& mask = destination->getHighlightMask();
+    const auto bounds = destination->getBounds();
+    ASSERT_EQ (mask.getBounds(), bounds.withZeroOrigin());
+    const auto near = [] (int channel, int key) { return std::abs (channel - key) <= 18; };
+    int keyPixels = 0, mismatches = 0;
+    for (int y = 0; y < bounds.getHeight(); ++y)
+        for (int x = 0; x < bounds.getWidth(); ++x)
+        {
+            const auto beneath = artwork.getPixelAt (bounds.getX() + x, bounds.getY() + y);
+            const bool isKey = near (beneath.getRed(), 0x17) && near (beneath.getGreen(), 0xe9) && near (beneath.getBlue(), 0x06);
+            keyPixels += isKey ? 1 : 0;
+            mismatches += (mask.getPixelAt (x, y).getAlpha() == 0xff) != isKey ? 1 : 0;
+        }
+    EXPECT_GT (keyPixels, 0);
+    EXPECT_EQ (mismatches, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (EverySlot, EditorModSlot, ::testing::Range (1, 9));
+
 TEST (Editor, ShowsThePageAndEachOscillatorsModePage)
 {
     const VisibilityCase cases[] = {
@@ -581,6 +651,49 @@ TEST (Editor, TooltipWindowFollowsTheSettingAndTheChoiceIsSaved)
     EXPECT_TRUE (hasTooltipWindow (*f.editor));
     juce::PropertiesFile stored (Vyrn::getSettingsFileOptions());
     EXPECT_TRUE (stored.getBoolValue ("show_tooltips", false));
+}
+
+// A tip's rounded corners show the canvas beneath, not black squares: the editor's own tooltip
+// window is drawn by the tooltip look-and-feel and is not opaque, so the editor paints under it;
+// also the window made anew when tooltips are switched off and on again.
+TEST (Editor, ItsTooltipWindowShowsTheCanvasInTheTipsCorners)
+{
+    SettingsCleanup cleanup;
+    writeSettings ("1");
+    EditorFixture f;
+
+    // A tip over the synth page's artwork, clear of every widget.
+    const R tip (560, 80, 80, 20);
+    const auto canvas = f.editor->createComponentSnapshot (tip, true);
+    ASSERT_EQ (canvas.getPixelAt (0, 0).getAlpha(), 255);
+
+    for (const char* window : { "built with the editor", "made again after switching tooltips off and on" })
+    {
+        SCOPED_TRACE (window);
+        auto* tooltipWindow = f.access.tooltipWindow();
+        ASSERT_NE (tooltipWindow, nullptr);
+        EXPECT_EQ (&tooltipWindow->getLookAndFeel(), f.access.tooltipLookAndFeel());
+        EXPECT_FALSE (tooltipWindow->isOpaque());
+
+        tooltipWindow->setBounds (tip);
+        tooltipWindow->setVisible (true);
+        const auto shown = f.editor->createComponentSnapshot (tip, true);
+        tooltipWindow->setVisible (false);
+
+        // The corners: the canvas, at most lightly touched by the outline's rounded edge.
+        for (const auto corner : { juce::Point<int> (0, 0), { 79, 0 }, { 0, 19 }, { 79, 19 } })
+        {
+            const auto pixel = shown.getPixelAt (corner.x, corner.y);
+            const auto beneath = canvas.getPixelAt (corner.x, corner.y);
+            EXPECT_EQ (pixel.getAlpha(), 255) << corner.toString();
+            EXPECT_LT (std::abs (pixel.getBrightness() - beneath.getBrightness()), 0.25f) << corner.toString();
+        }
+        // Inside: the tip's own face.
+        EXPECT_EQ (shown.getPixelAt (40, 3), juce::Colour (0xfff5f1e6));
+
+        f.access.setTooltipsEnabled (false);
+        f.access.setTooltipsEnabled (true);
+    }
 }
 
 TEST (Editor, NeverWritesOverASettingsFileItCouldNotRead)

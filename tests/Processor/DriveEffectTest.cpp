@@ -58,6 +58,8 @@ TEST (DriveEffect, ShapeCurves)
         drive.type = c.type;
         drive.setAmount (c.amount);
         EXPECT_NEAR (drive.shape (c.input), c.expected, 1e-6f) << c.name;
+        // Before its make-up gain the curve is 1 / sqrt (1 + 9 amount) as loud again.
+        EXPECT_NEAR (drive.shapeBeforeMakeUp (c.input), c.expected * std::sqrt (1.0f + 9.0f * c.amount), 2e-6f) << c.name;
     }
 }
 

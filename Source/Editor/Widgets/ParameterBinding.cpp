@@ -43,4 +43,21 @@ int ParameterBinding::roundedIndex (float value)
 {
     return (int) (value + 0.5f);
 }
+
+bool ParameterBinding::reaches (const juce::RangedAudioParameter* parameter, float value, float threshold)
+{
+    if (value >= threshold)
+        return true;
+
+    if (parameter == nullptr)
+        return false;
+
+    const auto& range = parameter->getNormalisableRange();
+    // The normalised scale is clamped at the range's ends, where a margin would let values
+    // below a threshold outside the range count as reaching it.
+    if (! (threshold > range.start && threshold < range.end))
+        return false;
+
+    return range.convertTo0to1 (threshold) - range.convertTo0to1 (value) <= roundTripMargin;
+}
 }

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace Vyrn
@@ -38,5 +39,16 @@ public:
 
     // An index read from a value: the integer part of value + 0.5.
     static int roundedIndex (float value);
+
+    // Whether value, as the parameter handed it over, lies at or above threshold. A value set to
+    // exactly the threshold comes back from the parameter's normalised form a few float steps
+    // off (0.05 s of glide returns as 0.049999997), so it still counts when it lies within
+    // roundTripMargin of the threshold on the parameter's normalised scale. Without a
+    // parameter, or for a threshold outside its range, the plain comparison.
+    static bool reaches (const juce::RangedAudioParameter* parameter, float value, float threshold);
+
+    // A few float steps of the normalised scale: far more than a round trip loses, far less
+    // than any value a user or a host sets on purpose.
+    static constexpr float roundTripMargin = 4.0f * std::numeric_limits<float>::epsilon();
 };
 }

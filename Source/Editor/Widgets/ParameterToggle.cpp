@@ -6,11 +6,11 @@ namespace Vyrn
 {
 ParameterToggle::ParameterToggle (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID,
                                   float threshold_, float offValue_, float onValue_)
-    : threshold (threshold_),
+    : parameter (ParameterBinding::find (tree, parameterID)),
+      threshold (threshold_),
       offValue (offValue_),
       onValue (onValue_)
 {
-    auto* parameter = ParameterBinding::find (tree, parameterID);
     attachment = ParameterBinding::attach (parameter, [this] (float newValue) { onParameterChanged (newValue); });
     ParameterBinding::label (*this, *this, parameter);
 }
@@ -23,7 +23,7 @@ ParameterToggle::~ParameterToggle()
 bool ParameterToggle::isOn() const
 {
     // Any value at or above the threshold counts as on, not only the on value.
-    return attachment != nullptr && value >= threshold;
+    return attachment != nullptr && ParameterBinding::reaches (parameter, value, threshold);
 }
 
 void ParameterToggle::onParameterChanged (float newValue)

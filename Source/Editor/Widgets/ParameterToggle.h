@@ -28,6 +28,7 @@ protected:
 private:
     void onParameterChanged (float newValue);
 
+    juce::RangedAudioParameter* parameter;
     float threshold;
     float offValue;
     float onValue;

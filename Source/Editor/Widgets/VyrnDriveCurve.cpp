@@ -27,7 +27,8 @@ void VyrnDriveCurve::followParameters() noexcept
 
 float VyrnDriveCurve::shapedValue (float x) const noexcept
 {
-    const float y = shaper.shape (x);
+    // Without the stage's make-up gain, which would shrink the curve as the drive rises.
+    const float y = shaper.shapeBeforeMakeUp (x);
     return std::isfinite (y) ? juce::jlimit (-1.0f, 1.0f, y) : 0.0f;
 }
 

@@ -8,7 +8,8 @@
 #include <atomic>
 
 // The drive's transfer curve for the selected type and amount, input -1..1 across, output
-// -1..1 up: the drive stage's own shaping function, so the picture is what the audio gets.
+// -1..1 up: the drive stage's own shaping function, so the picture has the shape the audio
+// gets. It leaves out the stage's make-up gain, so the curve fills the view at every amount.
 class VyrnDriveCurve : public juce::Component,
                        public juce::SettableTooltipClient,
                        public juce::Timer

@@ -12,12 +12,12 @@ bool isDrawable (const juce::Image* image)
 
 VyrnLever::VyrnLever (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID,
                       const juce::Image* lowImage_, const juce::Image* highImage_, const juce::Image* middleImage_)
-    : lowImage (lowImage_),
+    : parameter (Vyrn::ParameterBinding::find (tree, parameterID)),
+      lowImage (lowImage_),
       highImage (highImage_),
       middleImage (middleImage_),
       numPositions (middleImage_ != nullptr ? 3 : 2)
 {
-    auto* parameter = Vyrn::ParameterBinding::find (tree, parameterID);
     // The pictures may reach past the lever's bounds.
     setPaintingIsUnclipped (true);
     attachment = Vyrn::ParameterBinding::attach (parameter, [this] (float newValue) { onParameterChanged (newValue); });
@@ -29,18 +29,26 @@ VyrnLever::~VyrnLever()
     attachment.reset();
 }
 
+int VyrnLever::position() const
+{
+    using Vyrn::ParameterBinding;
+
+    if (! ParameterBinding::reaches (parameter, value, 0.5f))
+        return 0;
+
+    if (numPositions == 2)
+        return 2;
+
+    return ParameterBinding::reaches (parameter, value, 1.5f) ? 2 : 1;
+}
+
 const juce::Image* VyrnLever::getCurrentImage() const
 {
     if (attachment == nullptr)
         return nullptr;
 
-    if (numPositions == 2)
-        return value >= 0.5f ? highImage : lowImage;
-
-    if (value < 0.5f)
-        return lowImage;
-
-    return value < 1.5f ? middleImage : highImage;
+    const juce::Image* pictures[] = { lowImage, middleImage, highImage };
+    return pictures[position()];
 }
 
 void VyrnLever::onParameterChanged (float newValue)
@@ -78,10 +86,11 @@ void VyrnLever::mouseDown (const juce::MouseEvent& event)
     if (attachment == nullptr || Vyrn::ParameterBinding::isPopupMenuPress (event))
         return;
 
+    // From the position shown, so that a click always moves the lever on by one.
     if (numPositions == 2)
-        Vyrn::ParameterBinding::write (attachment.get(), value >= 0.5f ? 0.0f : 1.0f);
+        Vyrn::ParameterBinding::write (attachment.get(), position() == 0 ? 1.0f : 0.0f);
     else
-        Vyrn::ParameterBinding::write (attachment.get(), (float) ((Vyrn::ParameterBinding::roundedIndex (value) + 1) % 3));
+        Vyrn::ParameterBinding::write (attachment.get(), (float) ((position() + 1) % 3));
 }
 
 void VyrnLever::paint (juce::Graphics& g)

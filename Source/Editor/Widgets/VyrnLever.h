@@ -26,7 +26,11 @@ public:
 
 private:
     void onParameterChanged (float newValue);
+    // 0 (low), 1 (middle) or 2 (high): from the half-way marks 0.5 and 1.5, or 0.5 alone with
+    // two positions, which a value set to a mark through the parameter reaches too.
+    int position() const;
 
+    juce::RangedAudioParameter* parameter;
     const juce::Image* lowImage;
     const juce::Image* highImage;
     const juce::Image* middleImage;

@@ -169,7 +169,8 @@ void VyrnModDest::paint (juce::Graphics& g)
     g.fillRect (juce::Rectangle<float> (w - 10.0f, markY - 0.75f, 6.0f, 1.5f));
     g.fillRect (juce::Rectangle<float> (w - 7.75f, markY - 3.0f, 1.5f, 6.0f));
 
-    Vyrn::ModSlotChoices::drawText (g, getDisplayText(), getLocalBounds());
+    // Between the marks, a pixel clear of each, so that a long name never runs into them.
+    Vyrn::ModSlotChoices::drawText (g, getDisplayText(), getLocalBounds().reduced (amountMarkReach + 1, 0));
 }
 
 void VyrnModDest::resized()

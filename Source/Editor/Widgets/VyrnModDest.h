@@ -48,6 +48,8 @@ public:
     bool isDestinationBound() const noexcept { return destinationAttachment != nullptr; }
     bool isAmountBound() const noexcept { return amountAttachment != nullptr; }
 
+    // How far the amount's - and + marks reach in from the left and right sides.
+    static constexpr int amountMarkReach = 10;
     static constexpr int dragThresholdPixels = 3;
     static constexpr float pixelsPerUnit = 100.0f;
 

@@ -48,9 +48,11 @@ void VyrnStepSelector::mouseDown (const juce::MouseEvent& event)
 
     auto newValue = value + step;
     newValue = newValue < range.start ? range.start : juce::jmin (range.end, newValue);
+    const auto before = parameter->getValue();
     Vyrn::ParameterBinding::write (attachment.get(), newValue);
 
-    if (onValueWritten)
+    // A click at an end stop writes nothing, and there is nothing for the owner to follow.
+    if (onValueWritten && parameter->getValue() != before)
         onValueWritten();
 }
 

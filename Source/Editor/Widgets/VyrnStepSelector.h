@@ -21,8 +21,8 @@ public:
 
     float getValue() const noexcept { return value; }
 
-    // Called after each click has written a new value, so that the owner can follow the
-    // user's choice (and nothing else: automation and preset loads do not call it).
+    // Called after each click that changed the value, so that the owner can follow the user's
+    // choice (and nothing else: clicks at an end stop, automation and preset loads do not call it).
     std::function<void()> onValueWritten;
 
     // The text drawn for the current value (empty when unbound).

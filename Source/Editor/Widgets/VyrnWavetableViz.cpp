@@ -57,9 +57,15 @@ void VyrnWavetableViz::drawFrames (juce::Graphics& g, const Vyrn::Wavetable& tab
     // current row, drawn in front.
     const int centre = juce::jlimit (0, last, (int) ((float) last * pos));
 
-    const float baseY = height - height * 0.18f;
-    const float farY = height * 0.05f;
-    const float frontAmplitude = height * 0.3f;
+    // False perspective in a depth unit: the front row's wave swings 0.3 units each way, the rows
+    // rise 0.77 units to the farthest, whose wave is 0.45 times as high. From the top of the
+    // farthest wave to the bottom of the front one that is 1.205 units, fitted into the view
+    // inside a margin that keeps every stroke a pixel clear of the edges.
+    const float areaWidth = juce::jmax (width - 2.0f * strokeMargin, 0.0f);
+    const float unit = juce::jmax (height - 2.0f * strokeMargin, 0.0f) / 1.205f;
+    const float frontAmplitude = 0.3f * unit;
+    const float farY = strokeMargin + 0.45f * frontAmplitude;
+    const float baseY = farY + 0.77f * unit;
 
     for (int k = rowsEachSide; k >= -rowsEachSide; --k)
     {
@@ -70,7 +76,7 @@ void VyrnWavetableViz::drawFrames (juce::Graphics& g, const Vyrn::Wavetable& tab
         const float distance = (float) std::abs (k) / (float) rowsEachSide;
         const float scale = 1.0f - distance * 0.55f;
         const float rowY = baseY + (farY - baseY) * distance;
-        const float rowWidth = scale * width;
+        const float rowWidth = scale * areaWidth;
         const float rowX = width * 0.5f - rowWidth * 0.5f;
         const float amplitude = scale * frontAmplitude;
         const float framePosition = numFrames > 1 ? (float) frame / (float) last : 0.0f;
@@ -91,6 +97,6 @@ void VyrnWavetableViz::drawFrames (juce::Graphics& g, const Vyrn::Wavetable& tab
         const bool current = k == 0;
         g.setColour (current ? juce::Colours::white
                              : juce::Colours::white.withAlpha (juce::jmax (1.0f - distance * 0.85f, 0.25f)));
-        g.strokePath (row, juce::PathStrokeType (current ? 1.6f : 0.9f));
+        g.strokePath (row, juce::PathStrokeType (current ? frontThickness : 0.9f, juce::PathStrokeType::curved));
     }
 }

@@ -31,6 +31,11 @@ public:
 
     static constexpr int rowsEachSide = 6;
     static constexpr int pointsPerRow = 65;
+    // The current frame's stroke, the thickest. Its joints are rounded, so no stroke reaches
+    // further than half its thickness from the wave, even at a sharp peak.
+    static constexpr float frontThickness = 1.6f;
+    // Space kept clear around the stack: half the thickest stroke and a pixel to spare.
+    static constexpr float strokeMargin = frontThickness * 0.5f + 1.0f;
 
     const Vyrn::WavetableBank* bank = nullptr;
     std::atomic<float>* tableValue = nullptr;

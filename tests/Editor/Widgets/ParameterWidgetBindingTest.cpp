@@ -264,3 +264,91 @@ TEST (ParameterWidgetTooltip, TakesAtMost64CharactersOfTheName)
     VyrnChoiceButton outside (processor.apvts, "long_choice", 2);
     EXPECT_EQ (outside.getTooltip(), cut);
 }
+
+namespace
+{
+// A widget that switches at a threshold, set to exactly that threshold through its parameter.
+struct ThresholdCase
+{
+    const char* label;
+    const char* parameterID; // on the real processor, or else on SmallProcessor
+    float threshold;
+    std::function<std::unique_ptr<juce::Component> (Tree&)> make;
+    // Whether the widget shows the state it has reached at the threshold.
+    std::function<bool (juce::Component&)> showsReached;
+    float afterClick;
+};
+
+void PrintTo (const ThresholdCase& c, std::ostream* os) { *os << c.label; }
+
+bool outlineOrLampDrawn (juce::Component& c)
+{
+    c.setSize (50, 24);
+    return dynamic_cast<Vyrn::ParameterToggle&> (c).isOn() && ! isTransparent (snapshot (c));
+}
+
+std::vector<ThresholdCase> thresholdCases()
+{
+    const auto& p = pictures();
+    const auto leverShows = [] (const juce::Image& picture)
+    {
+        return [&picture] (juce::Component& c) { return dynamic_cast<VyrnLever&> (c).getCurrentImage() == &picture; };
+    };
+    return {
+        { "glide toggle", "glide_time", 0.05f,
+          [] (Tree& t) { return std::make_unique<VyrnToggleButton> (t, "glide_time", juce::Colour (0xffff0000), 0.05f, 0.0f, 0.1f); },
+          outlineOrLampDrawn, 0.0f },
+        { "toggle at one half", "lossy", 0.5f,
+          [] (Tree& t) { return std::make_unique<VyrnToggleButton> (t, "lossy", juce::Colour (0xffff0000), 0.5f, 0.0f, 1.0f); },
+          outlineOrLampDrawn, 0.0f },
+        { "LED", "lossy", 0.5f,
+          [] (Tree& t) { return std::make_unique<VyrnLed> (t, "lossy", juce::Colour (0xffff0000)); },
+          outlineOrLampDrawn, 0.0f },
+        { "two-position lever", "lossy", 0.5f,
+          [&p] (Tree& t) { return std::make_unique<VyrnLever> (t, "lossy", &p.low, &p.high, nullptr); },
+          leverShows (p.high), 0.0f },
+        { "three-position lever, middle mark", "lossy", 0.5f,
+          [&p] (Tree& t) { return std::make_unique<VyrnLever> (t, "lossy", &p.low, &p.high, &p.middle); },
+          leverShows (p.middle), 2.0f },
+        { "three-position lever, upper mark", "lossy", 1.5f,
+          [&p] (Tree& t) { return std::make_unique<VyrnLever> (t, "lossy", &p.low, &p.high, &p.middle); },
+          leverShows (p.high), 0.0f },
+    };
+}
+
+class ThresholdWidget : public ::testing::TestWithParam<ThresholdCase>
+{
+protected:
+    Tree& tree()
+    {
+        return fixture.tree().getParameter (GetParam().parameterID) != nullptr ? fixture.tree() : small.apvts;
+    }
+
+    ProcessorFixture fixture;
+    SmallProcessor small;
+};
+}
+
+// A value set to exactly the threshold counts as reaching it, though the parameter hands it back
+// a float step below (0.05 s of glide returns as 0.049999997); a click then moves on from there.
+TEST_P (ThresholdWidget, AValueSetToTheThresholdReachesIt)
+{
+    const auto& c = GetParam();
+    auto& parameters = tree();
+    auto* parameter = parameters.getParameter (c.parameterID);
+    setReal (parameters, c.parameterID, c.threshold);
+    ASSERT_LT (parameter->convertFrom0to1 (parameter->getValue()), c.threshold) << "the round trip loses nothing here";
+
+    auto widget = c.make (parameters);
+    widget->setSize (50, 24);
+    EXPECT_TRUE (c.showsReached (*widget));
+
+    clickCentre (*widget);
+    EXPECT_NEAR (parameter->convertFrom0to1 (parameter->getValue()), c.afterClick, 1.0e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryThresholdWidget, ThresholdWidget, ::testing::ValuesIn (thresholdCases()),
+                          [] (const auto& info)
+                          {
+                              return juce::String (info.param.label).replaceCharacters (" -,", "___").removeCharacters ("_").toStdString();
+                          });

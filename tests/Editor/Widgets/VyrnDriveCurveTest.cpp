@@ -18,7 +18,8 @@ void configure (VYRNAudioProcessor& processor, int type, float amount)
 }
 }
 
-// The curve is the processor's own drive stage's shaping function, for every type and amount.
+// The curve is the processor's own drive stage's shaping function without its make-up gain,
+// for every type and amount.
 TEST (VyrnDriveCurve, PlotsTheDriveStagesOwnFunction)
 {
     auto processor = vyrn::test::makeProcessor();
@@ -35,7 +36,7 @@ TEST (VyrnDriveCurve, PlotsTheDriveStagesOwnFunction)
             for (int i = 0; i < VyrnDriveCurve::numCurvePoints; ++i)
             {
                 const float x = (float) i / 80.0f * 2.0f - 1.0f;
-                EXPECT_EQ (view.curveValue (x), juce::jlimit (-1.0f, 1.0f, processor->drive.shape (x))) << "x " << x;
+                EXPECT_EQ (view.curveValue (x), juce::jlimit (-1.0f, 1.0f, processor->drive.shapeBeforeMakeUp (x))) << "x " << x;
             }
         }
 }
@@ -76,4 +77,40 @@ TEST (VyrnDriveCurve, CurveShapes)
     for (size_t a = 0; a < pictures.size(); ++a)
         for (size_t b = a + 1; b < pictures.size(); ++b)
             EXPECT_GT (vyrn::test::countDifferentPixels (pictures[a], pictures[b]), 50) << a << " vs " << b;
+}
+
+// More drive never looks like less: at every amount and type the curve reaches within 10 % of
+// full scale, in its values and in the drawn picture.
+TEST (VyrnDriveCurve, FillsTheViewAtEveryAmount)
+{
+    vyrn::test::ProcessorFixture fixture;
+    VyrnDriveCurve view (fixture.tree());
+    view.setSize (306, 69);
+    // Full scale: 0.45 of the 65-pixel area above the centre line at 34.5.
+    const float centreY = 34.5f, fullScale = 65.0f * 0.45f;
+
+    for (int type = 0; type < 4; ++type)
+        for (const float amount : { 0.1f, 0.5f, 1.0f })
+        {
+            SCOPED_TRACE (testing::Message() << "type " << type << ", amount " << amount);
+            vyrn::test::setParameter (*fixture.processor, "drive_type", (float) type);
+            vyrn::test::setParameter (*fixture.processor, "drive_amount", amount);
+
+            float peak = 0.0f;
+            for (int i = 0; i < VyrnDriveCurve::numCurvePoints; ++i)
+                peak = juce::jmax (peak, std::abs (view.curveValue ((float) i / 80.0f * 2.0f - 1.0f)));
+            EXPECT_GE (peak, 0.9f);
+
+            // The curve's highest drawn pixel (the axes are faint; the curve is drawn bright).
+            const auto image = vyrn::test::snapshot (view);
+            int top = image.getHeight();
+            for (int y = 0; y < image.getHeight() && top == image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    if (image.getPixelAt (x, y).getAlpha() > 0x80)
+                    {
+                        top = y;
+                        break;
+                    }
+            EXPECT_LE ((float) top, centreY - 0.9f * fullScale);
+        }
 }

@@ -459,3 +459,31 @@ TEST (VyrnModDest, MaskIsBuiltOncePerResize)
     widget.setSize (0, 0);
     EXPECT_FALSE (widget.getHighlightMask().isValid());
 }
+
+// Every destination's name is drawn between the - and + marks, which reach 10 pixels in from
+// either side, and keeps a pixel clear of them: in the narrowest slot of the editor (118
+// pixels), and in one so narrow (96) that the longest names must be squeezed to fit.
+TEST (VyrnModDest, NamesStayBetweenTheAmountMarks)
+{
+    ProcessorFixture fixture;
+    auto& destination = *fixture.tree().getParameter ("modslot5_dest");
+    const auto names = Vyrn::modDestinationChoices();
+    VyrnModDest named (fixture.tree(), "modslot5_dest", "modslot5_amount", names, "DESTINATION");
+    VyrnModDest marksOnly (fixture.tree(), "modslot5_dest", "modslot5_amount", {}, {});
+
+    for (const int width : { 118, 96 })
+    {
+        named.setSize (width, 19);
+        marksOnly.setSize (width, 19);
+        const auto marks = snapshot (marksOnly);
+
+        for (int index = 0; index < names.size(); ++index)
+        {
+            destination.setValueNotifyingHost (destination.convertTo0to1 ((float) index));
+            const auto columns = changedColumns (marks, snapshot (named));
+            ASSERT_FALSE (columns.empty()) << names[index];
+            EXPECT_GE (columns.front(), 11) << width << ": " << named.getDisplayText();
+            EXPECT_LE (columns.back(), width - 12) << width << ": " << named.getDisplayText();
+        }
+    }
+}

@@ -28,16 +28,20 @@ protected:
 };
 }
 
-// The left half steps down, the right half (middle column included) up; the ends hold.
+// The left half steps down, the right half (middle column included) up; the ends hold. The
+// owner hears of a click only when it changed the value.
 TEST_P (StepSelectorClick, StepsByTheIntervalWithinTheRange)
 {
     const auto& c = GetParam();
     setReal (fixture.tree(), c.parameterID, c.before);
     VyrnStepSelector selector (fixture.tree(), c.parameterID, nullptr);
     selector.setSize (58, 14);
+    int followed = 0;
+    selector.onValueWritten = [&followed] { ++followed; };
 
     click (selector, (float) c.clickX, 7.0f);
     EXPECT_FLOAT_EQ (fixture.realValue (c.parameterID), c.expected);
+    EXPECT_EQ (followed, c.expected != c.before ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Clicks, StepSelectorClick,

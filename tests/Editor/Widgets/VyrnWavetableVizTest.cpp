@@ -24,12 +24,14 @@ juce::Image viewAt (juce::AudioProcessorValueTreeState& tree, const Vyrn::Waveta
     return vyrn::test::snapshot (view);
 }
 
-// Only the current row is drawn at full strength.
+// Only the current row is drawn at full strength, the others at 0.86 of it or less. (A flat
+// row between two pixel rows covers neither completely, so its strongest pixel may fall a
+// little short of full.)
 bool hasFrontRow (const juce::Image& image)
 {
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
-            if (image.getPixelAt (x, y).getAlpha() == 0xff)
+            if (image.getPixelAt (x, y).getAlpha() >= 0xf0)
                 return true;
     return false;
 }
@@ -111,13 +113,14 @@ TEST (VyrnWavetableViz, RowsAroundTheCurrentFrame)
             VyrnWavetableViz::drawFrames (g, silent, position, 193.0f, 60.0f);
         }
 
-        // The rows' centre lines: 49.2 at the front up to 3 at the back, in six equal steps.
+        // The rows' centre lines: 44.16 at the front up to 8.12 at the back, in six equal steps;
+        // the front row as wide as the view less a margin of 1.8 on each side.
         int rows = 0;
         for (int k = 0; k <= 6; ++k)
         {
             const float w = (float) k / 6.0f;
-            const int y = (int) (49.2f + (3.0f - 49.2f) * w);
-            const float rowWidth = (1.0f - w * 0.55f) * 193.0f;
+            const int y = (int) (44.16f + (8.12f - 44.16f) * w);
+            const float rowWidth = (1.0f - w * 0.55f) * (193.0f - 3.6f);
             const auto middle = image.getPixelAt (96, y);
             EXPECT_GT (middle.getAlpha(), 0) << "row " << k;
             rows += middle.getAlpha() > 0 ? 1 : 0;
@@ -128,14 +131,66 @@ TEST (VyrnWavetableViz, RowsAroundTheCurrentFrame)
         EXPECT_TRUE (hasFrontRow (image));
 
         int frontAlpha = 0, farAlpha = 0;
-        for (int y = 47; y <= 51; ++y)
+        for (int y = 42; y <= 46; ++y)
             frontAlpha = juce::jmax (frontAlpha, (int) image.getPixelAt (96, y).getAlpha());
-        for (int y = 1; y <= 5; ++y)
+        for (int y = 6; y <= 10; ++y)
             farAlpha = juce::jmax (farAlpha, (int) image.getPixelAt (96, y).getAlpha());
-        EXPECT_EQ (frontAlpha, 0xff);
+        EXPECT_GE (frontAlpha, 0xf0);
         EXPECT_GT (farAlpha, 0);
         EXPECT_LT (farAlpha, 80);    // a quarter of full strength, spread over two pixel rows
     }
+}
+
+namespace
+{
+// A table of 32 copies of one full-scale frame of 2048 samples, mip-mapped.
+std::unique_ptr<Vyrn::Wavetable> fullScaleTable (const std::function<float (float)>& wave, const char* name)
+{
+    std::vector<float> frame (2048);
+    for (size_t i = 0; i < frame.size(); ++i)
+        frame[i] = wave ((float) i / (float) frame.size());
+
+    auto table = std::make_unique<Vyrn::Wavetable>();
+    EXPECT_TRUE (table->setFrames (std::vector<std::vector<float>> (32, frame), name));
+    table->buildMipmaps();
+    return table;
+}
+
+// Whether any pixel on the image's outermost rows or columns is drawn.
+bool drawsOnTheEdge (const juce::Image& image)
+{
+    const int w = image.getWidth(), h = image.getHeight();
+    for (int x = 0; x < w; ++x)
+        if (vyrn::test::isLit (image, x, 0) || vyrn::test::isLit (image, x, h - 1))
+            return true;
+    for (int y = 0; y < h; ++y)
+        if (vyrn::test::isLit (image, 0, y) || vyrn::test::isLit (image, w - 1, y))
+            return true;
+    return false;
+}
+}
+
+// The whole stack fits the view with a pixel to spare: the front frame's troughs stay above
+// the bottom, the farthest frames' peaks below the top, the rows' ends off the sides, for
+// full-scale waves, a saw's corners and a lone sharp trough (where a mitred joint would reach
+// a few pixels past the wave).
+TEST (VyrnWavetableViz, EveryFrameStaysInsideTheView)
+{
+    const auto sine = fullScaleTable ([] (float t) { return std::sin (juce::MathConstants<float>::twoPi * t); }, "Sine");
+    const auto saw = fullScaleTable ([] (float t) { return 2.0f * t - 1.0f; }, "Saw");
+    const auto spike = fullScaleTable ([] (float t) { return std::abs (t - 0.5f) < 0.0005f ? -1.0f : 0.2f; }, "Spike");
+    for (const auto* table : { sine.get(), saw.get(), spike.get() })
+        for (const float position : { 0.0f, 0.5f, 1.0f })
+        {
+            SCOPED_TRACE (testing::Message() << table->name << " at " << position * 100.0f);
+            juce::Image image (juce::Image::ARGB, 193, 60, true);
+            {
+                juce::Graphics g (image);
+                VyrnWavetableViz::drawFrames (g, *table, position, 193.0f, 60.0f);
+            }
+            EXPECT_TRUE (hasFrontRow (image));
+            EXPECT_FALSE (drawsOnTheEdge (image));
+        }
 }
 
 // A table of one frame at position 100 still shows its frame as the current row, in front:

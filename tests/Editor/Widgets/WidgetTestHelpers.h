@@ -78,8 +78,9 @@ inline bool isTransparent (const juce::Image& image)
     return true;
 }
 
-// A processor with a few parameters the real one lacks: a name longer than a tooltip takes
-// and a continuous range (interval 0).
+// A processor with a few parameters the real one lacks: a name longer than a tooltip takes,
+// a continuous range (interval 0), and a range from which 0.5 and 1.5 come back a float step
+// short after the trip through its normalised form.
 class SmallProcessor : public StubProcessor
 {
 public:
@@ -96,6 +97,8 @@ public:
                                                                  juce::NormalisableRange<float> (0.0f, 3.5f), 0.0f));
         layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "long_choice", 1 }, longName(),
                                                                   juce::StringArray { "One", "Two" }, 0));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "lossy", 1 }, "Lossy",
+                                                                 juce::NormalisableRange<float> (-1.6f, 4.0f), 0.0f));
         return layout;
     }
 };
