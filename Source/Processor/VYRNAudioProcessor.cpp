@@ -140,6 +140,7 @@ void VYRNAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSa
     chorus.prepare (sampleRate);
     delay.prepare (sampleRate);
     reverb.prepare (sampleRate);
+    dcBlocker.prepare (sampleRate);
 
     for (auto* smoother : { &volumeModSmoother, &panModSmoother })
     {
@@ -157,6 +158,7 @@ void VYRNAudioProcessor::releaseResources()
     chorus.reset();
     delay.reset();
     reverb.reset();
+    dcBlocker.reset();
 }
 
 bool VYRNAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -297,6 +299,9 @@ void VYRNAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         if (! params.isOn (ParamIndex::delay_bypass))  delay.process (buffer);
         if (! params.isOn (ParamIndex::reverb_bypass)) reverb.process (buffer);
 
+        // Before the master stage: once a volume or pan that the matrix moves has scaled it, an
+        // offset is a throb at the modulation's rate, too fast for the blocker to take out.
+        dcBlocker.process (buffer);
         applyMasterGainAndPan (buffer);
         publishScope (buffer);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChorusEffect.h"
+#include "DcBlocker.h"
 #include "DelayEffect.h"
 #include "DriveEffect.h"
 #include "MidiLearnManager.h"
@@ -82,6 +83,7 @@ public:
     Vyrn::ChorusEffect chorus;
     Vyrn::DelayEffect delay;
     Vyrn::ReverbEffect reverb;
+    Vyrn::DcBlocker dcBlocker;
 
     double currentSampleRate = 48000.0;
 
