@@ -205,25 +205,30 @@ void VYRNAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VYRNAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    applyStateBlock (data, sizeInBytes);
+}
+
+bool VYRNAudioProcessor::applyStateBlock (const void* data, int sizeInBytes)
+{
     if (data == nullptr || sizeInBytes <= 8
         || juce::ByteOrder::littleEndianInt (data) != stateMagic)
-        return;
+        return false;
 
     // The framework's block layout, read as getXmlFromBinary does (the text is cut to the
     // bytes present and ends at a zero byte), but parsed as the untrusted input it is.
     const auto length = (int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4);
     if (length <= 0)
-        return;
+        return false;
 
     const auto* text = static_cast<const char*> (data) + 8;
     const auto textSize = strnlen (text, (size_t) juce::jmin (sizeInBytes - 8, length));
     auto xml = Vyrn::parseUntrustedXml (text, textSize, maxStateNesting);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
-        return;
+        return false;
 
     auto tree = juce::ValueTree::fromXml (*xml);
     if (! tree.isValid())
-        return;
+        return false;
 
     // Keep the tree's own type even when the stored root differs in letter case.
     if (tree.getType() != apvts.state.getType())
@@ -241,6 +246,7 @@ void VYRNAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     sanitiseStateValues (tree, apvts);
     addMissingParameters (tree, *this);
     apvts.replaceState (tree);
+    return true;
 }
 
 float VYRNAudioProcessor::masterGain (float dB) noexcept

@@ -46,6 +46,9 @@ public:
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    // What setStateInformation does, telling whether the block was taken: false when it is no
+    // state block of this synth, which then changes nothing.
+    bool applyStateBlock (const void* data, int sizeInBytes);
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
