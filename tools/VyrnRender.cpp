@@ -28,7 +28,15 @@ struct Options
     std::vector<std::pair<juce::String, float>> sets;
     std::optional<int> program;
     bool listParams = false;
+    bool help = false;
 };
+
+const char* const usage =
+    "usage: vyrn-render --out x.wav [--rate 48000] [--block 512] [--seconds S]\n"
+    "                   [--notes \"NOTE:START:LEN[:VEL],...\"] [--midi FILE.mid]\n"
+    "                   [--set ID=VALUE ...] [--state-in FILE] [--state-out FILE] [--program N]\n"
+    "       vyrn-render --list-params\n"
+    "       vyrn-render --help\n";
 
 struct BadArgument
 {
@@ -107,6 +115,7 @@ Options parseArguments (const juce::StringArray& args)
         else if (a == "--state-out") o.stateOut = juce::File::getCurrentWorkingDirectory().getChildFile (value (i));
         else if (a == "--program")   o.program = (int) requireNumber (value (i), "--program");
         else if (a == "--list-params") o.listParams = true;
+        else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--set")
         {
             const auto assignment = value (i);
@@ -119,7 +128,7 @@ Options parseArguments (const juce::StringArray& args)
             throw BadArgument { "unknown argument: " + a };
     }
 
-    if (o.listParams)
+    if (o.listParams || o.help)
         return o;
     if (o.out == juce::File())
         throw BadArgument { "--out FILE.wav is required" };
@@ -181,7 +190,8 @@ void applySettings (VYRNAudioProcessor& processor, const Options& o)
         juce::MemoryBlock block;
         if (! o.stateIn.existsAsFile() || ! o.stateIn.loadFileAsData (block))
             throw BadArgument { "cannot read state file: " + o.stateIn.getFullPathName() };
-        processor.setStateInformation (block.getData(), (int) block.getSize());
+        if (! processor.applyStateBlock (block.getData(), (int) block.getSize()))
+            throw BadArgument { "not a VYRN state block: " + o.stateIn.getFullPathName() };
     }
 
     if (o.program)
@@ -218,6 +228,12 @@ bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, do
 int run (const juce::StringArray& args)
 {
     const auto options = parseArguments (args);
+    if (options.help)
+    {
+        std::cout << usage;
+        return 0;
+    }
+
     VYRNAudioProcessor processor;
 
     if (options.listParams)

@@ -140,6 +140,7 @@ void VYRNAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSa
     chorus.prepare (sampleRate);
     delay.prepare (sampleRate);
     reverb.prepare (sampleRate);
+    dcBlocker.prepare (sampleRate);
 
     for (auto* smoother : { &volumeModSmoother, &panModSmoother })
     {
@@ -157,6 +158,7 @@ void VYRNAudioProcessor::releaseResources()
     chorus.reset();
     delay.reset();
     reverb.reset();
+    dcBlocker.reset();
 }
 
 bool VYRNAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -203,25 +205,30 @@ void VYRNAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VYRNAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    applyStateBlock (data, sizeInBytes);
+}
+
+bool VYRNAudioProcessor::applyStateBlock (const void* data, int sizeInBytes)
+{
     if (data == nullptr || sizeInBytes <= 8
         || juce::ByteOrder::littleEndianInt (data) != stateMagic)
-        return;
+        return false;
 
     // The framework's block layout, read as getXmlFromBinary does (the text is cut to the
     // bytes present and ends at a zero byte), but parsed as the untrusted input it is.
     const auto length = (int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4);
     if (length <= 0)
-        return;
+        return false;
 
     const auto* text = static_cast<const char*> (data) + 8;
     const auto textSize = strnlen (text, (size_t) juce::jmin (sizeInBytes - 8, length));
     auto xml = Vyrn::parseUntrustedXml (text, textSize, maxStateNesting);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
-        return;
+        return false;
 
     auto tree = juce::ValueTree::fromXml (*xml);
     if (! tree.isValid())
-        return;
+        return false;
 
     // Keep the tree's own type even when the stored root differs in letter case.
     if (tree.getType() != apvts.state.getType())
@@ -239,6 +246,7 @@ void VYRNAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     sanitiseStateValues (tree, apvts);
     addMissingParameters (tree, *this);
     apvts.replaceState (tree);
+    return true;
 }
 
 float VYRNAudioProcessor::masterGain (float dB) noexcept
@@ -297,6 +305,9 @@ void VYRNAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         if (! params.isOn (ParamIndex::delay_bypass))  delay.process (buffer);
         if (! params.isOn (ParamIndex::reverb_bypass)) reverb.process (buffer);
 
+        // Before the master stage: once a volume or pan that the matrix moves has scaled it, an
+        // offset is a throb at the modulation's rate, too fast for the blocker to take out.
+        dcBlocker.process (buffer);
         applyMasterGainAndPan (buffer);
         publishScope (buffer);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChorusEffect.h"
+#include "DcBlocker.h"
 #include "DelayEffect.h"
 #include "DriveEffect.h"
 #include "MidiLearnManager.h"
@@ -45,6 +46,9 @@ public:
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    // What setStateInformation does, telling whether the block was taken: false when it is no
+    // state block of this synth, which then changes nothing.
+    bool applyStateBlock (const void* data, int sizeInBytes);
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
@@ -82,6 +86,7 @@ public:
     Vyrn::ChorusEffect chorus;
     Vyrn::DelayEffect delay;
     Vyrn::ReverbEffect reverb;
+    Vyrn::DcBlocker dcBlocker;
 
     double currentSampleRate = 48000.0;
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -93,6 +95,48 @@ TEST (BlockProcessing, SilentWithoutNotes)
     EXPECT_EQ (out.getMagnitude (0, 4096), 0.0f);
     EXPECT_EQ (processor->peakLeft.load(), 0.0f);
     EXPECT_EQ (processor->getNumActiveVoices(), 0);
+}
+
+// Pulse waves, the sub, bent wavetables and the drive's uneven curves carry an offset that a
+// chord sums; what comes out while the chord is held has none.
+TEST (BlockProcessing, HeldChordsCarryNoOffset)
+{
+    struct Case { int program; const char* name; int channels; std::vector<std::pair<const char*, float>> settings; };
+    const Case cases[] = {
+        { 4, "SEGFAULT", 2, {} },
+        { 29, "ICE_PICK", 2, {} },
+        { 31, "mean", 2, {} },
+        { 29, "ICE_PICK", 1, {} },
+        // Sines through the tube curve, whose lower half is the steeper one.
+        { 0, "INIT", 2, { { "osc1_waveform", 3.0f }, { "drive_bypass", 0.0f }, { "drive_type", 2.0f }, { "drive_amount", 0.0f }, { "drive_output", 2.0f } } },
+    };
+    constexpr int rate = 48000;
+
+    for (const auto& c : cases)
+    {
+        auto processor = makeProcessor (rate);
+        ASSERT_EQ (processor->getProgramName (c.program), c.name);
+        processor->setCurrentProgram (c.program);
+        for (const auto& [id, value] : c.settings)
+            setParameter (*processor, id, value);
+
+        juce::MidiBuffer chord;
+        for (int note : { 48, 52, 55, 60 })
+            chord.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+        const auto out = vyrn::test::render (*processor, rate * 3 / 2, chord, 512, c.channels);
+
+        // Half a second in, the attacks are over.
+        for (int ch = 0; ch < c.channels; ++ch)
+        {
+            const int start = rate / 2, length = rate;
+            double sum = 0.0;
+            for (int i = start; i < start + length; ++i)
+                sum += out.getSample (ch, i);
+            const auto what = juce::String (c.name) + ", " + juce::String (c.channels) + " channels, channel " + juce::String (ch);
+            EXPECT_GT (out.getRMSLevel (ch, start, length), 0.05f) << what;
+            EXPECT_LT (std::abs (sum / length), 0.01) << what;
+        }
+    }
 }
 
 TEST (BlockProcessing, MidiTimeAndActivity)

@@ -44,6 +44,13 @@ TEST (EffectsChain, UnpreparedEffectsLeaveTheBufferUntouched)
         { "chorus", [] (auto& buffer, bool zero) { runAtFullMix<Vyrn::ChorusEffect> (buffer, zero, 0.0); } },
         { "delay", [] (auto& buffer, bool zero) { runAtFullMix<Vyrn::DelayEffect> (buffer, zero, 0.0); } },
         { "reverb", [] (auto& buffer, bool zero) { runAtFullMix<Vyrn::ReverbEffect> (buffer, zero, 0.0); } },
+        { "DC blocker", [] (auto& buffer, bool zero)
+          {
+              Vyrn::DcBlocker blocker;
+              if (zero)
+                  blocker.prepare (0.0);
+              blocker.process (buffer);
+          } },
     };
     struct Shape { int channels, samples; };
     const Shape shapes[] = { { 2, 512 }, { 1, 300 }, { 2, 0 }, { 0, 64 } };

@@ -115,7 +115,7 @@ TEST (ProcessorState, RejectedBlocksChangeNothing)
     {
         auto processor = makeProcessor();
         setParameter (*processor, "filter_cutoff", 3000.0f);
-        processor->setStateInformation (c.block.getData(), (int) c.block.getSize());
+        EXPECT_FALSE (processor->applyStateBlock (c.block.getData(), (int) c.block.getSize())) << c.what;
         EXPECT_NEAR (getParameter (*processor, "filter_cutoff"), 3000.0f, 0.01f) << c.what;
     }
 }
@@ -137,7 +137,7 @@ TEST (ProcessorState, AcceptedVariants)
     {
         auto processor = makeProcessor();
         setParameter (*processor, "filter_cutoff", 3000.0f);
-        processor->setStateInformation (c.block.getData(), (int) c.block.getSize());
+        EXPECT_TRUE (processor->applyStateBlock (c.block.getData(), (int) c.block.getSize())) << c.what;
         EXPECT_NEAR (getParameter (*processor, "filter_cutoff"), c.cutoff, 0.01f) << c.what;
         EXPECT_TRUE (std::isfinite (getParameter (*processor, "filter_cutoff"))) << c.what;
     }

@@ -128,8 +128,13 @@ TEST (VyrnVoice, TheReleaseDecaysToSilenceAndFreesTheVoice)
     EXPECT_EQ (processor->synth.countActiveVoices(), 0);
     EXPECT_EQ (processor->getNumActiveVoices(), 0);
 
-    // amp_release is 0.1 s: the last 0.1 s of this render is silent.
-    EXPECT_EQ (release.getMagnitude ((int) (0.1 * rate) + 512, (int) (0.1 * rate) - 512), 0.0f);
+    // amp_release is 0.1 s: in the last 0.1 s of this render no voice adds anything. All that
+    // is left is the output's DC blocker letting go of the offset it held, each sample its pole
+    // times the one before, until it falls silent.
+    const auto pole = (float) (1.0 - processor->dcBlocker.coefficient);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = (int) (0.1 * rate) + 512; i < release.getNumSamples(); ++i)
+            ASSERT_NEAR (release.getSample (ch, i), pole * release.getSample (ch, i - 1), 1.0e-6f) << "channel " << ch << ", sample " << i;
 }
 
 TEST (VyrnVoice, AOneChannelBufferGetsTheLeftSignal)

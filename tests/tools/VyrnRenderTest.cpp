@@ -11,12 +11,13 @@ struct RunResult
     juce::String output;
 };
 
-RunResult runRender (juce::StringArray args)
+// output holds what the renderer printed on the streams asked for, both by default.
+RunResult runRender (juce::StringArray args, int streams = juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr)
 {
     args.insert (0, VYRN_RENDER_PATH);
     juce::ChildProcess process;
     RunResult result;
-    if (! process.start (args, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    if (! process.start (args, streams))
         return result;
     result.output = process.readAllProcessOutput();
     process.waitForProcessToFinish (60000);
@@ -42,6 +43,29 @@ TEST_F (VyrnRender, ListsTheParametersInHostOrder)
     EXPECT_TRUE (lines[85].startsWith ("85\tmodslot1_source\t"));
     EXPECT_TRUE (lines[143].startsWith ("143\tmaster_pan\t"));
     EXPECT_EQ (lines[45], "45\tfilter_cutoff\tFilter Cutoff\t20\t20000\t8000");
+}
+
+// The usage goes to standard output, and nothing is rendered, whatever else was asked.
+TEST_F (VyrnRender, HelpPrintsTheUsage)
+{
+    const auto out = dir.getChildFile ("x.wav");
+    const juce::StringArray cases[] = {
+        { "--help" },
+        { "-h" },
+        { "--out", out.getFullPathName(), "--seconds", "0.1", "--help" },
+    };
+
+    for (const auto& args : cases)
+    {
+        const auto description = args.joinIntoString (" ");
+        const auto result = runRender (args, juce::ChildProcess::wantStdOut);
+        EXPECT_EQ (result.exitCode, 0) << description;
+        EXPECT_TRUE (result.output.startsWith ("usage: vyrn-render --out x.wav")) << description << ": " << result.output;
+        for (const char* option : { "--state-in FILE", "--list-params", "--help" })
+            EXPECT_TRUE (result.output.contains (option)) << description << ": " << option;
+        EXPECT_EQ (runRender (args, juce::ChildProcess::wantStdErr).output, juce::String()) << description;
+        EXPECT_FALSE (out.exists()) << description;
+    }
 }
 
 TEST_F (VyrnRender, WritesOneSecondOfStereoFloat)
@@ -90,6 +114,22 @@ TEST_F (VyrnRender, BadArgumentsExitWithTwoAndWriteNothing)
     const auto notMidi = dir.getChildFile ("not.mid");
     notMidi.replaceWithText ("definitely not MIDI");
 
+    // Files that the synth would ignore as a state: a preset file, a block of the right layout
+    // around another root, garbage and nothing at all.
+    const auto presetFile = dir.getChildFile ("preset.vyrpreset");
+    presetFile.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VYRN>\r\n"
+                                "  <PARAM id=\"filter_cutoff\" value=\"500.0\"/>\r\n</VYRN>\r\n");
+    const auto foreignRoot = dir.getChildFile ("foreign.bin");
+    {
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("OTHER"), block);
+        foreignRoot.replaceWithData (block.getData(), block.getSize());
+    }
+    const auto garbage = dir.getChildFile ("garbage.bin");
+    garbage.replaceWithText ("VC2!\x7f garbage");
+    const auto empty = dir.getChildFile ("empty.bin");
+    empty.create();
+
     const juce::StringArray cases[] = {
         { "--set", "no_such_param=1" },
         { "--set", "filter_cutoff=abc" },
@@ -103,6 +143,11 @@ TEST_F (VyrnRender, BadArgumentsExitWithTwoAndWriteNothing)
         { "--seconds", "x" },
         { "--bogus" },
         { "--state-in", dir.getChildFile ("missing.bin").getFullPathName() },
+        { "--state-in", presetFile.getFullPathName() },
+        { "--state-in", foreignRoot.getFullPathName() },
+        { "--state-in", garbage.getFullPathName() },
+        { "--state-in", empty.getFullPathName() },
+        { "--state-in", garbage.getFullPathName(), "--state-out", dir.getChildFile ("out.bin").getFullPathName() },
     };
 
     for (auto& extra : cases)
@@ -115,7 +160,12 @@ TEST_F (VyrnRender, BadArgumentsExitWithTwoAndWriteNothing)
         const auto result = runRender (args);
         EXPECT_EQ (result.exitCode, 2) << description;
         EXPECT_EQ (juce::StringArray::fromLines (result.output.trim()).size(), 1) << description << ": " << result.output;
+        // A file that cannot be read is named.
+        for (const char* option : { "--midi", "--state-in" })
+            if (const int i = extra.indexOf (option); i >= 0)
+                EXPECT_TRUE (result.output.contains (extra[i + 1])) << description << ": " << result.output;
         EXPECT_FALSE (out.exists()) << description;
+        EXPECT_FALSE (dir.getChildFile ("out.bin").exists()) << description;
     }
 
     const auto unwritable = dir.getChildFile ("no/such/folder/x.wav");
