@@ -8,6 +8,11 @@
 
 namespace vyrn::test
 {
+// The editor's two signal colours: red for values, toggles and failures, green for
+// highlights, meters and the tempo.
+const juce::Colour editorRed (0xffff0000);
+const juce::Colour editorGreen (0xff17e906);
+
 // A processor for widgets to bind to. TestMain already points HOME at a fresh folder.
 struct ProcessorFixture
 {

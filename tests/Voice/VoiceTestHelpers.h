@@ -11,6 +11,20 @@
 
 namespace vyrn::test
 {
+// The rate the voice tests render at.
+constexpr double rate = 48000.0;
+
+// Note on (velocity 100 unless given) and note off, on channel 1 unless given.
+inline juce::MidiMessage on (int note, int channel = 1, juce::uint8 velocity = 100)
+{
+    return juce::MidiMessage::noteOn (channel, note, velocity);
+}
+
+inline juce::MidiMessage off (int note, int channel = 1)
+{
+    return juce::MidiMessage::noteOff (channel, note);
+}
+
 // Osc 1 a single sine without drift or phase randomness, osc 2 silent: a clean
 // tone whose pitch can be measured and whose render repeats bit for bit.
 inline void setPureSine (VYRNAudioProcessor& processor)

@@ -10,11 +10,8 @@ using juce::MidiMessage;
 using Vyrn::Envelope;
 using Stage = Envelope::Stage;
 
-constexpr double rate = 48000.0;
 constexpr int tenthOfASecond = 4800;
 
-MidiMessage on (int note, int channel = 1, juce::uint8 velocity = 100) { return MidiMessage::noteOn (channel, note, velocity); }
-MidiMessage off (int note, int channel = 1) { return MidiMessage::noteOff (channel, note); }
 MidiMessage pedal (int controller, bool down, int channel = 1) { return MidiMessage::controllerEvent (channel, controller, down ? 127 : 0); }
 MidiMessage sustain (bool down) { return pedal (64, down); }
 MidiMessage sostenuto (bool down) { return pedal (66, down); }

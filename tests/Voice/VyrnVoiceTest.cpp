@@ -11,11 +11,6 @@ namespace
 using namespace vyrn::test;
 using juce::MidiMessage;
 
-constexpr double rate = 48000.0;
-
-MidiMessage on (int note, juce::uint8 velocity = 100) { return MidiMessage::noteOn (1, note, velocity); }
-MidiMessage off (int note) { return MidiMessage::noteOff (1, note); }
-
 TEST (VyrnVoice, PitchFollowsTheNoteAndTheWheel)
 {
     struct Case { const char* what; int wheel; bool wheelBeforeNote; double hz; };
@@ -296,7 +291,7 @@ TEST (VyrnVoice, PublishesTheMasterModulationOfTheFirstActiveVoice)
     EXPECT_EQ (volume, 0.0f);
     EXPECT_EQ (pan, 0.0f);
 
-    play (*processor, { on (127, 127), on (0, 127) }, 512);
+    play (*processor, { on (127, 1, 127), on (0, 1, 127) }, 512);
     processor->synth.getMasterModulation (volume, pan);
     EXPECT_FLOAT_EQ (volume, -1.0f);
     EXPECT_FLOAT_EQ (pan, 0.5f);
@@ -347,7 +342,7 @@ TEST (VyrnVoice, ASixteenNoteChordOfEightfoldUnisonStaysFinite)
 
     juce::MidiBuffer chord;
     for (int note = 36; note < 36 + 16 * 3; note += 3)
-        chord.addEvent (on (note, 127), 0);
+        chord.addEvent (on (note, 1, 127), 0);
     const auto out = render (*processor, (int) rate, chord);
 
     EXPECT_EQ (processor->synth.countActiveVoices(), 16);
@@ -376,7 +371,7 @@ TEST (VyrnVoice, ExtremeModulationStaysFinite)
     setParameter (*processor, "filter_resonance", 1.0f);
     setParameter (*processor, "filter_drive", 1.0f);
 
-    const auto out = play (*processor, { MidiMessage::pitchWheel (1, 16383), on (127, 127), on (0, 1) }, (int) rate);
+    const auto out = play (*processor, { MidiMessage::pitchWheel (1, 16383), on (127, 1, 127), on (0, 1, 1) }, (int) rate);
     EXPECT_TRUE (isFinite (out));
 }
 

@@ -14,7 +14,7 @@ namespace
 {
 using Vyrn::WavetableOscillator;
 
-constexpr double rate = 48000.0;
+constexpr double oscillatorRate = 48000.0;
 
 using vyrn::test::factoryBank;
 
@@ -23,7 +23,7 @@ const Vyrn::Wavetable& sawSweep() { return *factoryBank().get (0); }
 // One plain voice starting at phase 0, no drift.
 void makePlain (WavetableOscillator& osc, const Vyrn::Wavetable* table, float hz, float position)
 {
-    osc.prepare (rate);
+    osc.prepare (oscillatorRate);
     osc.setFrequency (hz);
     osc.drift = 0.0f;
     osc.phaseReset = true;
@@ -49,7 +49,7 @@ double sawSweepAliasing (float position, int hz)
     // The table-driven pitch ratio at no modulation is 1 + 4e-6; without this the tone sits
     // off its DFT bins and the window's leakage (-77 dB at 440 Hz) hides the aliasing.
     osc.setFrequency ((float) hz / Vyrn::fastExp2 (0.0f));
-    return vyrn::test::aliasToHarmonicDb (renderLeft (osc, (int) rate), hz);
+    return vyrn::test::aliasToHarmonicDb (renderLeft (osc, (int) oscillatorRate), hz);
 }
 
 // Position 0 is the sweep's first frame (two partials); position 1 its last, a full saw
@@ -76,7 +76,7 @@ TEST (WavetableOscillator, FundamentalSitsAtThePlayedFrequency)
     {
         WavetableOscillator osc;
         makePlain (osc, &sawSweep(), 440.0f, position);
-        const auto signal = renderLeft (osc, (int) rate);
+        const auto signal = renderLeft (osc, (int) oscillatorRate);
 
         int peakHz = 0;
         double peak = 0.0;
@@ -101,7 +101,7 @@ TEST (WavetableOscillator, WithoutAUsableTableItIsSilentAndStandsStill)
     for (const Vyrn::Wavetable* table : std::initializer_list<const Vyrn::Wavetable*> { nullptr, &unbuilt })
     {
         WavetableOscillator osc;
-        osc.prepare (rate);
+        osc.prepare (oscillatorRate);
         osc.setNumVoices (4);
         osc.setWarpAmount (1.0f);
         osc.warpMode = WavetableOscillator::warpSync;
@@ -193,7 +193,7 @@ TEST (WavetableOscillator, WarpModesReadTheWarpedPhaseAtTheRaisedLevel)
                 factor = 1.0f + amount;
             }
 
-            const float level = table.getLevelForFrequency (factor * dt * (float) rate, rate);
+            const float level = table.getLevelForFrequency (factor * dt * (float) oscillatorRate, oscillatorRate);
             const float expected = table.getSample (0.6f, read, level) * 0.70710677f;
             ASSERT_NEAR (left, expected, 2.0e-4f) << "mode " << c.mode << " amount " << c.amount << " sample " << n;
         }
@@ -208,7 +208,7 @@ TEST (WavetableOscillator, EveryUnisonVoiceReadsWhatTheTableReads)
     for (float position : { 0.0f, 0.25f, 10.0f / 31.0f, 0.77f, 1.0f })
     {
         WavetableOscillator osc;
-        osc.prepare (rate);
+        osc.prepare (oscillatorRate);
         osc.setFrequency (700.0f);
         osc.setNumVoices (8);
         osc.setDetune (0.8f);
@@ -226,7 +226,7 @@ TEST (WavetableOscillator, EveryUnisonVoiceReadsWhatTheTableReads)
             {
                 const auto voice = osc.getUnisonVoice (i);
                 const float dt = 1.0f * Vyrn::fastExp2 (0.0f) * voice.increment;
-                const float value = table.getSample (position, voice.phase, table.getLevelForFrequency (dt * (float) rate, rate));
+                const float value = table.getSample (position, voice.phase, table.getLevelForFrequency (dt * (float) oscillatorRate, oscillatorRate));
                 expectedLeft += (double) (value * voice.gain * voice.panLeft);
                 expectedRight += (double) (value * voice.gain * voice.panRight);
             }
@@ -261,7 +261,7 @@ TEST (WavetableOscillator, SettersClamp)
 TEST (WavetableOscillator, PhaseStartsSetTheSyncPhases)
 {
     WavetableOscillator osc;
-    osc.prepare (rate);
+    osc.prepare (oscillatorRate);
     for (int i = 0; i < WavetableOscillator::maxVoices; ++i)
         EXPECT_EQ (osc.getSyncPhase (i), 0.0f) << "prepare";
 
@@ -391,7 +391,7 @@ void expectChunksReadWhatTheTableReads (const ChunkCase& c)
 {
     WavetableOscillator osc;
     osc.setRandomSeed (7);
-    osc.prepare (rate);
+    osc.prepare (oscillatorRate);
     osc.setFrequency (c.hz);
     osc.setNumVoices (c.voices);
     osc.setDetune (c.detune);

@@ -8,10 +8,6 @@ namespace
 {
 using namespace vyrn::test;
 
-constexpr double rate = 48000.0;
-
-juce::MidiMessage on (int note) { return juce::MidiMessage::noteOn (1, note, (juce::uint8) 100); }
-
 TEST (WavetableVoice, ANoteInWavetableModeSoundsAtItsPitch)
 {
     auto processor = makeProcessor (rate);

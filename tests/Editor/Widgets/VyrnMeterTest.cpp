@@ -18,9 +18,9 @@ struct Zone
 };
 
 // The editor's three zones at their real sizes.
-const Zone green { "green", -30.0f, -3.0f, 100, 0xff17e906 };
-const Zone yellow { "yellow", -3.0f, 0.0f, 21, 0xfffff200 };
-const Zone red { "red", 0.0f, 6.0f, 14, 0xffff0000 };
+const Zone greenZone { "green", -30.0f, -3.0f, 100, 0xff17e906 };
+const Zone yellowZone { "yellow", -3.0f, 0.0f, 21, 0xfffff200 };
+const Zone redZone { "red", 0.0f, 6.0f, 14, 0xffff0000 };
 
 float gainOf (float dB) { return std::pow (10.0f, dB / 20.0f); }
 
@@ -74,9 +74,9 @@ TEST (VyrnMeter, EachZoneFillsItsOwnRange)
     {
         SCOPED_TRACE (testing::Message() << c.dB << " dB");
         const float level = gainOf (c.dB);
-        expectBar (meterAt (green, level), green, c.greenWidth);
-        expectBar (meterAt (yellow, level), yellow, c.yellowWidth);
-        expectBar (meterAt (red, level), red, c.redWidth);
+        expectBar (meterAt (greenZone, level), greenZone, c.greenWidth);
+        expectBar (meterAt (yellowZone, level), yellowZone, c.yellowWidth);
+        expectBar (meterAt (redZone, level), redZone, c.redWidth);
     }
 }
 
@@ -89,12 +89,12 @@ TEST (VyrnMeter, ZoneEdges)
         float fraction;
     };
     const Case cases[] = {
-        { green, 1.0f, 1.0f },     // 0 dB fills the lowest zone
-        { yellow, 0.5f, 0.0f },    // -6.02 dB leaves the middle one empty
-        { red, 2.0f, 1.0f },       // +6.02 dB fills the top one
-        { green, 0.0f, 0.0f },
-        { green, -0.5f, 0.0f },
-        { red, 1000.0f, 1.0f },
+        { greenZone, 1.0f, 1.0f },     // 0 dB fills the lowest zone
+        { yellowZone, 0.5f, 0.0f },    // -6.02 dB leaves the middle one empty
+        { redZone, 2.0f, 1.0f },       // +6.02 dB fills the top one
+        { greenZone, 0.0f, 0.0f },
+        { greenZone, -0.5f, 0.0f },
+        { redZone, 1000.0f, 1.0f },
     };
 
     for (const auto& c : cases)

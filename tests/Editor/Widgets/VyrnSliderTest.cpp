@@ -9,7 +9,6 @@ using namespace vyrn::test;
 namespace
 {
 constexpr int sliderWidth = 21, sliderHeight = 102;
-const juce::Colour green (0xff17e906);
 
 class VyrnSliderFixture : public ::testing::Test
 {
@@ -70,16 +69,16 @@ TEST_F (VyrnSliderFixture, FillsGreenBelowTheThumbsTopEdge)
     // Minimum: thumb centred at y 92 (top 86); above it nothing, below it green beside the thumb.
     EXPECT_EQ (atMinimum.getPixelAt (10, 50).getAlpha(), 0);
     EXPECT_EQ (atMinimum.getPixelAt (0, 85).getAlpha(), 0);
-    EXPECT_EQ (atMinimum.getPixelAt (0, 90), green);
-    EXPECT_EQ (atMinimum.getPixelAt (0, 101), green);
+    EXPECT_EQ (atMinimum.getPixelAt (0, 90), editorGreen);
+    EXPECT_EQ (atMinimum.getPixelAt (0, 101), editorGreen);
     EXPECT_EQ (atMinimum.getPixelAt (10, 90), juce::Colours::white);
 
     // Maximum: thumb centred at y 10 (top 4); green from there down, the thumb drawn over it.
     EXPECT_EQ (atMaximum.getPixelAt (0, 3).getAlpha(), 0);
-    EXPECT_EQ (atMaximum.getPixelAt (0, 5), green);
-    EXPECT_EQ (atMaximum.getPixelAt (10, 50), green);
+    EXPECT_EQ (atMaximum.getPixelAt (0, 5), editorGreen);
+    EXPECT_EQ (atMaximum.getPixelAt (10, 50), editorGreen);
     EXPECT_EQ (atMaximum.getPixelAt (10, 10), juce::Colours::white);
-    EXPECT_EQ (atMaximum.getPixelAt (10, 20), green);
+    EXPECT_EQ (atMaximum.getPixelAt (10, 20), editorGreen);
 
     EXPECT_GT (countDifferentPixels (atMinimum, atMaximum), sliderWidth * 60);
 }

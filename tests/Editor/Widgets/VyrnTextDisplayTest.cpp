@@ -7,12 +7,6 @@
 
 using namespace vyrn::test;
 
-namespace
-{
-const juce::Colour red (0xffff0000);
-const juce::Colour green (0xff17e906);
-}
-
 // The period is 1000 / rate in whole milliseconds; a rate below 1 polls never.
 TEST (VyrnTextDisplay, PollsAtItsRateAndNotAtAllBelowOne)
 {
@@ -20,7 +14,7 @@ TEST (VyrnTextDisplay, PollsAtItsRateAndNotAtAllBelowOne)
     for (const auto c : { Case { 15, true, 66 }, Case { 10, true, 100 }, Case { 5, true, 200 },
                           Case { 1, true, 1000 }, Case { 0, false, 0 }, Case { -3, false, 0 } })
     {
-        VyrnTextDisplay display ([] { return juce::String ("x"); }, red, 12.0f, c.rate);
+        VyrnTextDisplay display ([] { return juce::String ("x"); }, editorRed, 12.0f, c.rate);
         EXPECT_EQ (display.isTimerRunning(), c.running) << c.rate;
         EXPECT_EQ (display.getTimerInterval(), c.period) << c.rate;
     }
@@ -30,14 +24,14 @@ TEST (VyrnTextDisplay, PollsAtItsRateAndNotAtAllBelowOne)
 TEST (VyrnTextDisplay, ShowsTheSourcesTextAtOnceAndKeepsItWithoutATimer)
 {
     juce::String source = "Init";
-    VyrnTextDisplay display ([&] { return source; }, red, 17.0f, 0);
+    VyrnTextDisplay display ([&] { return source; }, editorRed, 17.0f, 0);
     EXPECT_EQ (display.getCurrentText(), "Init");
 
     source = "Later";
     vyrn::test::runMessageLoop (30);
     EXPECT_EQ (display.getCurrentText(), "Init");
 
-    VyrnTextDisplay withoutSource ({}, green, 12.0f, 5);
+    VyrnTextDisplay withoutSource ({}, editorGreen, 12.0f, 5);
     withoutSource.timerCallback();
     EXPECT_TRUE (withoutSource.getCurrentText().isEmpty());
 }
@@ -46,7 +40,7 @@ TEST (VyrnTextDisplay, ShowsTheSourcesTextAtOnceAndKeepsItWithoutATimer)
 TEST (VyrnTextDisplay, RepaintsOnlyWhenTheTextChanges)
 {
     juce::String source = "00";
-    VyrnTextDisplay display ([&] { return source; }, red, 12.0f, 15);
+    VyrnTextDisplay display ([&] { return source; }, editorRed, 12.0f, 15);
     display.setSize (22, 20);
     RepaintCounter repaints (display);
 
@@ -64,7 +58,7 @@ TEST (VyrnTextDisplay, RepaintsOnlyWhenTheTextChanges)
 // A press of either button runs the click action; without one nothing happens.
 TEST (VyrnTextDisplay, AnyPressRunsTheClickAction)
 {
-    VyrnTextDisplay display ([] { return juce::String ("Pad"); }, red, 17.0f, 10);
+    VyrnTextDisplay display ([] { return juce::String ("Pad"); }, editorRed, 17.0f, 10);
     display.setSize (250, 29);
     display.mouseDown (mouseEventAt (display, 5, 5));
 
@@ -79,14 +73,14 @@ TEST (VyrnTextDisplay, AnyPressRunsTheClickAction)
 TEST (VyrnTextDisplay, DrawsItsTextInItsColour)
 {
     juce::String source = "120";
-    VyrnTextDisplay display ([&] { return source; }, green, 12.0f, 5);
+    VyrnTextDisplay display ([&] { return source; }, editorGreen, 12.0f, 5);
     display.setSize (22, 20);
     const auto before = snapshot (display);
 
     int greenPixels = 0;
     for (int y = 0; y < before.getHeight(); ++y)
         for (int x = 0; x < before.getWidth(); ++x)
-            if (before.getPixelAt (x, y) == green)
+            if (before.getPixelAt (x, y) == editorGreen)
                 ++greenPixels;
     EXPECT_GT (greenPixels, 10);
 
@@ -164,13 +158,13 @@ TEST (VyrnTextDisplay, NamesShowWholeInTheirBoxes)
 // "Glass Shimmer" is drawn whole in the wavetable-name box: the display draws the fitted line.
 TEST (VyrnTextDisplay, DrawsLongNamesFittedNotCut)
 {
-    VyrnTextDisplay display ([] { return juce::String ("Glass Shimmer"); }, red, 11.0f, 10);
+    VyrnTextDisplay display ([] { return juce::String ("Glass Shimmer"); }, editorRed, 11.0f, 10);
     display.setSize (71, 21);
 
     juce::Image expected (juce::Image::ARGB, 71, 21, true);
     {
         juce::Graphics g (expected);
-        g.setColour (red);
+        g.setColour (editorRed);
         fittedLine ("Glass Shimmer", 11.0f, { 71, 21 }).draw (g);
     }
     EXPECT_EQ (countDifferentPixels (snapshot (display), expected), 0);
