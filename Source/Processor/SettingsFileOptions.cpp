@@ -44,7 +44,7 @@ juce::PropertiesFile::Options getSettingsFileOptions()
 bool saveSetting (const juce::String& key, const juce::var& value)
 {
     juce::PropertiesFile settings (getSettingsFileOptions());
-    if (! settings.isValidFile())
+    if (! settings.isValidFile() && settings.getFile().getSize() > 0)
         return false;
 
     settings.setValue (key, value);

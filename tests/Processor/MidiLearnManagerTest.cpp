@@ -348,6 +348,13 @@ TEST_F (MidiLearnTest, ASettingsFileThatCouldNotBeReadIsNeverWrittenOver)
     EXPECT_EQ (storedMappingsText (home), vyrn::test::damagedFileBindings);
     midiLearn.loadFromSettings();
     expectBindings (midiLearn, { { "filter_cutoff", 74 }, { "master_volume", 7 } });
+
+    // An empty file, which the framework cannot read either, holds nothing to keep: without
+    // being written it would hold back every later change for good.
+    ASSERT_TRUE (vyrn::test::settingsFile().replaceWithText (""));
+    midiLearn.assign (1, "lfo1_rate_free");
+    EXPECT_EQ (parseBindings (storedMappingsText (home)),
+               (Bindings { { "filter_cutoff", 74 }, { "lfo1_rate_free", 1 }, { "master_volume", 7 } }));
 }
 
 // The settings file keeps XML values as elements, so the text reads back on one line.
