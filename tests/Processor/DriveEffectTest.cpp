@@ -1,4 +1,5 @@
 #include "EffectTestHelpers.h"
+#include "TestHelpers.h"
 #include "Processor/DriveEffect.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -26,15 +27,6 @@ juce::AudioBuffer<float> makeConstant (int channels, int numSamples, float value
     for (int ch = 0; ch < channels; ++ch)
         juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), value, numSamples);
     return buffer;
-}
-
-bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int channels)
-{
-    for (int ch = 0; ch < channels; ++ch)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            if (a.getSample (ch, i) != b.getSample (ch, i))
-                return false;
-    return true;
 }
 
 TEST (DriveEffect, ShapeCurves)
@@ -114,7 +106,7 @@ TEST (DriveEffect, SkipsOnlyWhenNothingIsAudible)
         const auto input = makeSine (2, 256);
         auto buffer = input;
         drive.process (buffer);
-        EXPECT_EQ (identical (buffer, input, 2), c.untouched) << c.name;
+        EXPECT_EQ (vyrn::test::areIdentical (buffer, input), c.untouched) << c.name;
     }
 }
 

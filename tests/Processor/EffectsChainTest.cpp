@@ -7,22 +7,13 @@
 
 namespace
 {
-juce::AudioBuffer<float> makeSignal (int channels, int numSamples)
+juce::AudioBuffer<float> makeSines (int channels, int numSamples)
 {
     juce::AudioBuffer<float> buffer (channels, numSamples);
     for (int ch = 0; ch < channels; ++ch)
         for (int i = 0; i < numSamples; ++i)
             buffer.setSample (ch, i, 0.5f * std::sin (0.05f * (float) i + (float) ch));
     return buffer;
-}
-
-bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    for (int ch = 0; ch < a.getNumChannels(); ++ch)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            if (a.getSample (ch, i) != b.getSample (ch, i))
-                return false;
-    return true;
 }
 
 // An effect at full mix, either never prepared or prepared at a rate that sizes nothing.
@@ -59,10 +50,10 @@ TEST (EffectsChain, UnpreparedEffectsLeaveTheBufferUntouched)
         for (const bool prepareAtZero : { false, true })
             for (const auto& shape : shapes)
             {
-                auto buffer = makeSignal (shape.channels, shape.samples);
+                auto buffer = makeSines (shape.channels, shape.samples);
                 const auto input = buffer;
                 effect.run (buffer, prepareAtZero);
-                EXPECT_TRUE (identical (buffer, input))
+                EXPECT_TRUE (vyrn::test::areIdentical (buffer, input))
                     << effect.name << (prepareAtZero ? " prepared at 0 Hz" : " unprepared") << ", "
                     << shape.channels << " channels";
             }

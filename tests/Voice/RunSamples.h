@@ -5,9 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace vyrn::test
 {
+// The left output of an oscillator's next n samples.
+template <typename Oscillator>
+std::vector<float> renderLeft (Oscillator& osc, int samples)
+{
+    std::vector<float> out ((size_t) samples);
+    float right;
+    for (auto& x : out)
+        osc.process (x, right);
+    return out;
+}
+
 // Takes a unit's next sample n times and returns the last one.
 template <typename Unit>
 float runSamples (Unit& unit, int samples)

@@ -1,3 +1,4 @@
+#include "Voice/RunSamples.h"
 #include "Voice/SubtractiveOscillator.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 namespace
 {
 using Vyrn::SubtractiveOscillator;
+using vyrn::test::renderLeft;
 
 constexpr double pi = 3.14159265358979323846;
 
@@ -22,15 +24,6 @@ void makePlain (SubtractiveOscillator& osc, int waveform, float hz)
     osc.waveform = waveform;
     osc.phaseReset = true;
     osc.resetPhases();
-}
-
-std::vector<float> renderLeft (SubtractiveOscillator& osc, int samples)
-{
-    std::vector<float> out ((size_t) samples);
-    float right;
-    for (auto& x : out)
-        osc.process (x, right);
-    return out;
 }
 
 double amplitudeAt (const std::vector<float>& signal, double hz, double sampleRate)

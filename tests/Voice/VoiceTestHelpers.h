@@ -109,15 +109,6 @@ inline bool isSilent (const juce::AudioBuffer<float>& buffer)
     return true;
 }
 
-inline bool areIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
-        return false;
-    for (int ch = 0; ch < a.getNumChannels(); ++ch)
-        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
-            return false;
-    return true;
-}
 
 // Parameter IDs with real values.
 using ParameterSettings = std::vector<std::pair<juce::String, float>>;

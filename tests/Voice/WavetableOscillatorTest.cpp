@@ -17,6 +17,7 @@ using Vyrn::WavetableOscillator;
 constexpr double oscillatorRate = 48000.0;
 
 using vyrn::test::factoryBank;
+using vyrn::test::renderLeft;
 
 const Vyrn::Wavetable& sawSweep() { return *factoryBank().get (0); }
 
@@ -30,15 +31,6 @@ void makePlain (WavetableOscillator& osc, const Vyrn::Wavetable* table, float hz
     osc.resetPhases();
     osc.table = table;
     osc.setPosition (position);
-}
-
-std::vector<float> renderLeft (WavetableOscillator& osc, int samples)
-{
-    std::vector<float> out ((size_t) samples);
-    float right;
-    for (auto& x : out)
-        osc.process (x, right);
-    return out;
 }
 
 // "Saw Sweep" at one position and frequency, 1 s at 48 kHz, unwarped, one voice, no drift.
