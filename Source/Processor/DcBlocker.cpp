@@ -31,9 +31,8 @@ void removeOffset (float* samples, int numSamples, double& offset, double coeffi
 }
 }
 
-void DcBlocker::prepare (double newSampleRate) noexcept
+void DcBlocker::prepare (double sampleRate) noexcept
 {
-    sampleRate = newSampleRate;
     coefficient = EffectDsp::isUsableSampleRate (sampleRate) ? (double) EffectDsp::cutoffCoefficient ((float) sampleRate, cornerHz) : 0.0;
     reset();
 }

@@ -17,7 +17,6 @@ public:
     void reset() noexcept;
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
-    double sampleRate = 48000.0;
     // 0 until prepared at a usable rate: the output passes unchanged.
     double coefficient = 0.0;
     // The offsets being taken off: each side's low-pass. In double: at 192 kHz a step moves

@@ -163,11 +163,13 @@ void VyrnModDest::paint (juce::Graphics& g)
         g.fillRect (juce::Rectangle<float> (half - 0.5f, 0.0f, 1.0f, h));
     }
 
+    // The - and + marks: 6 px bars ending amountMarkReach px in from each side.
+    constexpr float markLength = 6.0f, markThickness = 1.5f, reach = (float) amountMarkReach;
     const auto markY = h * 0.5f - 3.0f;
     g.setColour (juce::Colour (0xffff0000));
-    g.fillRect (juce::Rectangle<float> (4.0f, markY - 0.75f, 6.0f, 1.5f));
-    g.fillRect (juce::Rectangle<float> (w - 10.0f, markY - 0.75f, 6.0f, 1.5f));
-    g.fillRect (juce::Rectangle<float> (w - 7.75f, markY - 3.0f, 1.5f, 6.0f));
+    g.fillRect (juce::Rectangle<float> (reach - markLength, markY - markThickness * 0.5f, markLength, markThickness));
+    g.fillRect (juce::Rectangle<float> (w - reach, markY - markThickness * 0.5f, markLength, markThickness));
+    g.fillRect (juce::Rectangle<float> (w - reach + (markLength - markThickness) * 0.5f, markY - markLength * 0.5f, markThickness, markLength));
 
     // Between the marks, a pixel clear of each, so that a long name never runs into them.
     Vyrn::ModSlotChoices::drawText (g, getDisplayText(), getLocalBounds().reduced (amountMarkReach + 1, 0));
