@@ -67,6 +67,15 @@ inline float getParameter (VYRNAudioProcessor& processor, const juce::String& id
     return processor.apvts.getRawParameterValue (id)->load();
 }
 
+// The mean of numSamples samples of one channel from start.
+inline double meanOf (const juce::AudioBuffer<float>& buffer, int channel, int start, int numSamples)
+{
+    double sum = 0.0;
+    for (int i = start; i < start + numSamples; ++i)
+        sum += buffer.getSample (channel, i);
+    return sum / numSamples;
+}
+
 // The same shape and the same bits in every sample.
 inline bool areIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
 {

@@ -1,5 +1,6 @@
 #include "Editor/EditorLayout.h"
 #include "Editor/Widgets/VyrnKnob.h"
+#include "Editor/Widgets/WidgetProbes.h"
 #include "Editor/Widgets/WidgetTestHelpers.h"
 #include "Presets/EmbeddedResources.h"
 
@@ -16,12 +17,6 @@ juce::Image picture (const char* resourceName)
     int size = 0;
     const auto* data = EmbeddedResources::findResource (resourceName, size);
     return data != nullptr ? juce::ImageFileFormat::loadFrom (data, (size_t) size) : juce::Image();
-}
-
-// The mod destination's highlight test: within 18 of the key colour on red, green and blue.
-bool isKey (juce::Colour c)
-{
-    return std::abs (c.getRed() - 0x17) <= 18 && std::abs (c.getGreen() - 0xe9) <= 18 && std::abs (c.getBlue() - 0x06) <= 18;
 }
 
 // The synth page, the synth page with both oscillators' wavetable backdrops, and the FX page:
@@ -71,7 +66,7 @@ TEST (Artwork, DestinationBoxesCarryASolidKeyBandAcrossTheirWidth)
         int keyPixels = 0;
         for (int y = box.getY(); y < box.getBottom(); ++y)
             for (int x = box.getX(); x < box.getRight(); ++x)
-                if (isKey (background.getPixelAt (x, y)))
+                if (vyrn::test::isHighlightKey (background.getPixelAt (x, y)))
                 {
                     ++keyPixels;
                     keyArea = keyArea.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : keyArea.getUnion ({ x, y, 1, 1 });
@@ -97,7 +92,7 @@ TEST (Artwork, NoKeyColourOutsideTheDestinationBoxes)
     int stray = 0;
     for (int y = 0; y < background.getHeight(); ++y)
         for (int x = 0; x < background.getWidth(); ++x)
-            if (isKey (background.getPixelAt (x, y))
+            if (vyrn::test::isHighlightKey (background.getPixelAt (x, y))
                 && std::none_of (boxes.begin(), boxes.end(), [&] (const auto& box) { return box.contains (x, y); }))
                 ++stray;
     EXPECT_EQ (stray, 0);
@@ -251,9 +246,7 @@ std::optional<juce::Point<int>> findFaceEdge (const juce::Image& page, juce::Poi
     const juce::Colour edge (0xff3d424a); // the faces' edge colour
     for (auto p = from; limit-- > 0; p += step)
     {
-        const auto c = page.getPixelAt (p.x, p.y);
-        if (std::abs (c.getRed() - edge.getRed()) <= 2 && std::abs (c.getGreen() - edge.getGreen()) <= 2
-            && std::abs (c.getBlue() - edge.getBlue()) <= 2)
+        if (vyrn::test::nearlyEqual (page.getPixelAt (p.x, p.y), edge, 2))
             return p;
     }
     return std::nullopt;

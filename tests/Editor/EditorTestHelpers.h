@@ -13,6 +13,13 @@ namespace vyrn::test
 const juce::Colour editorRed (0xffff0000);
 const juce::Colour editorGreen (0xff17e906);
 
+// The mod destination's highlight key: within 18 of the editor's green on red, green and blue.
+inline bool isHighlightKey (juce::Colour c)
+{
+    return std::abs (c.getRed() - editorGreen.getRed()) <= 18 && std::abs (c.getGreen() - editorGreen.getGreen()) <= 18
+        && std::abs (c.getBlue() - editorGreen.getBlue()) <= 18;
+}
+
 // A processor for widgets to bind to. TestMain already points HOME at a fresh folder.
 struct ProcessorFixture
 {

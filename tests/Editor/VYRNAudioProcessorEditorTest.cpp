@@ -332,13 +332,12 @@ TEST_P (EditorModSlot, PairEditsItsOwnSlotAndMasksWithTheSynthPageBackground)
     const auto& mask = destination->getHighlightMask();
     const auto bounds = destination->getBounds();
     ASSERT_EQ (mask.getBounds(), bounds.withZeroOrigin());
-    const auto near = [] (int channel, int key) { return std::abs (channel - key) <= 18; };
     int keyPixels = 0, mismatches = 0;
     for (int y = 0; y < bounds.getHeight(); ++y)
         for (int x = 0; x < bounds.getWidth(); ++x)
         {
             const auto beneath = artwork.getPixelAt (bounds.getX() + x, bounds.getY() + y);
-            const bool isKey = near (beneath.getRed(), 0x17) && near (beneath.getGreen(), 0xe9) && near (beneath.getBlue(), 0x06);
+            const bool isKey = isHighlightKey (beneath);
             keyPixels += isKey ? 1 : 0;
             mismatches += (mask.getPixelAt (x, y).getAlpha() == 0xff) != isKey ? 1 : 0;
         }

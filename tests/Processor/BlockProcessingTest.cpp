@@ -129,12 +129,9 @@ TEST (BlockProcessing, HeldChordsCarryNoOffset)
         for (int ch = 0; ch < c.channels; ++ch)
         {
             const int start = rate / 2, length = rate;
-            double sum = 0.0;
-            for (int i = start; i < start + length; ++i)
-                sum += out.getSample (ch, i);
             const auto what = juce::String (c.name) + ", " + juce::String (c.channels) + " channels, channel " + juce::String (ch);
             EXPECT_GT (out.getRMSLevel (ch, start, length), 0.05f) << what;
-            EXPECT_LT (std::abs (sum / length), 0.01) << what;
+            EXPECT_LT (std::abs (vyrn::test::meanOf (out, ch, start, length)), 0.01) << what;
         }
     }
 }

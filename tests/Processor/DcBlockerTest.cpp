@@ -1,4 +1,5 @@
 #include "EffectTestHelpers.h"
+#include "TestHelpers.h"
 #include "Processor/DcBlocker.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 namespace
 {
 using Vyrn::DcBlocker;
+using vyrn::test::meanOf;
 
 // A signal of whole seconds, sample i of each channel at time i / rate.
 juce::AudioBuffer<float> makeSignal (int channels, double rate, int seconds, const std::function<float (int channel, double time)>& signal)
@@ -18,14 +20,6 @@ juce::AudioBuffer<float> makeSignal (int channels, double rate, int seconds, con
         for (int i = 0; i < buffer.getNumSamples(); ++i)
             buffer.setSample (ch, i, signal (ch, (double) i / rate));
     return buffer;
-}
-
-double meanOf (const juce::AudioBuffer<float>& buffer, int channel, int start, int numSamples)
-{
-    double sum = 0.0;
-    for (int i = start; i < start + numSamples; ++i)
-        sum += buffer.getSample (channel, i);
-    return sum / numSamples;
 }
 
 double sine (double hz, double time)

@@ -283,7 +283,6 @@ void PrintTo (const ThresholdCase& c, std::ostream* os) { *os << c.label; }
 
 bool outlineOrLampDrawn (juce::Component& c)
 {
-    c.setSize (50, 24);
     return dynamic_cast<Vyrn::ParameterToggle&> (c).isOn() && ! isTransparent (snapshot (c));
 }
 
@@ -350,5 +349,5 @@ TEST_P (ThresholdWidget, AValueSetToTheThresholdReachesIt)
 INSTANTIATE_TEST_SUITE_P (EveryThresholdWidget, ThresholdWidget, ::testing::ValuesIn (thresholdCases()),
                           [] (const auto& info)
                           {
-                              return juce::String (info.param.label).replaceCharacters (" -,", "___").removeCharacters ("_").toStdString();
+                              return juce::String (info.param.label).removeCharacters (" -,").toStdString();
                           });
