@@ -1,9 +1,11 @@
-// Cost of each global effect at 48 kHz; "per_sample" is the time per stereo sample frame.
+// Cost of each global effect, and of the output's DC blocker, at 48 kHz; "per_sample" is the
+// time per stereo sample frame.
 // "chain" runs all four with the heavy patch P6's settings at 44.1 kHz, where 100 ns per sample
 // frame come to 4.41 ms of CPU time per second of audio; "chainSse2" the same on the SSE2 code
 // that processors without AVX2 run.
 
 #include "Processor/ChorusEffect.h"
+#include "Processor/DcBlocker.h"
 #include "Processor/DelayEffect.h"
 #include "Processor/DriveEffect.h"
 #include "Processor/ReverbEffect.h"
@@ -85,6 +87,13 @@ void reverb (benchmark::State& state)
     run (state, effect);
 }
 
+void dcBlocker (benchmark::State& state)
+{
+    Vyrn::DcBlocker effect;
+    effect.prepare (sampleRate);
+    run (state, effect);
+}
+
 struct Chain
 {
     void process (juce::AudioBuffer<float>& buffer)
@@ -133,5 +142,6 @@ BENCHMARK (drive)->ArgName ("type")->DenseRange (0, 3);
 BENCHMARK (chorus)->ArgName ("voices")->DenseRange (2, 4);
 BENCHMARK (delay)->ArgName ("pingPong")->DenseRange (0, 1);
 BENCHMARK (reverb);
+BENCHMARK (dcBlocker);
 BENCHMARK (chain);
 BENCHMARK (chainSse2);

@@ -26,7 +26,10 @@ void removeOffset (float* samples, int numSamples, double& offset, double coeffi
     {
         const double x = samples[i];
         samples[i] = (float) (x - offset);
-        EffectDsp::smooth (offset, x, coefficient);
+        // A NaN or an infinity in the state would stay there for good, and every later sample
+        // would come out NaN: a bad sample passes through without entering it.
+        if (std::isfinite (x))
+            EffectDsp::smooth (offset, x, coefficient);
     }
 }
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -131,5 +132,55 @@ TEST (DcBlocker, AFadingOffsetEndsInSilence)
     EXPECT_EQ (after.getMagnitude (24000, 24000), 0.0f);
     EXPECT_EQ (blocker.offsetLeft, 0.0);
     EXPECT_EQ (blocker.offsetRight, 0.0);
+}
+
+// A NaN or an infinity from upstream passes through on its own sample and leaves the state
+// alone: the rest of its block and every block after it are finite, with the offset still
+// taken off. In a block with signal, and in a silent block while an offset is still fading.
+TEST (DcBlocker, ABadSampleSpoilsNothingAfterIt)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 512, badAt = 100;
+    struct Case { const char* what; float bad; bool silentBlock; };
+    const Case cases[] = {
+        { "NaN with signal", std::numeric_limits<float>::quiet_NaN(), false },
+        { "+inf with signal", std::numeric_limits<float>::infinity(), false },
+        { "-inf with signal", -std::numeric_limits<float>::infinity(), false },
+        { "NaN in silence", std::numeric_limits<float>::quiet_NaN(), true },
+        { "+inf in silence", std::numeric_limits<float>::infinity(), true },
+        { "-inf in silence", -std::numeric_limits<float>::infinity(), true },
+    };
+
+    for (const auto& c : cases)
+    {
+        DcBlocker blocker;
+        blocker.prepare (rate);
+        // A second of an offset under a tone: the blocker holds the offset.
+        auto lead = makeSignal (2, rate, 1, [] (int, double time) { return 0.5f + 0.3f * (float) sine (220.0, time); });
+        vyrn::test::processInBlocks (blocker, lead, { block });
+
+        juce::AudioBuffer<float> spoilt (2, block);
+        for (int i = 0; i < block; ++i)
+            for (int ch = 0; ch < 2; ++ch)
+                spoilt.setSample (ch, i, c.silentBlock ? 0.0f : 0.5f + 0.3f * (float) sine (220.0, 1.0 + i / rate));
+        for (int ch = 0; ch < 2; ++ch)
+            spoilt.setSample (ch, badAt, c.bad);
+        blocker.process (spoilt);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < block; ++i)
+                if (i != badAt)
+                    ASSERT_TRUE (std::isfinite (spoilt.getSample (ch, i))) << c.what << ", channel " << ch << ", sample " << i;
+
+        // A second more of the offset under the tone: finite throughout, and the offset is off.
+        auto after = makeSignal (2, rate, 1, [] (int, double time) { return 0.5f + 0.3f * (float) sine (220.0, time); });
+        vyrn::test::processInBlocks (blocker, after, { block });
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            for (int i = 0; i < after.getNumSamples(); ++i)
+                ASSERT_TRUE (std::isfinite (after.getSample (ch, i))) << c.what << ", channel " << ch << ", sample " << i;
+            EXPECT_LT (std::abs (meanOf (after, ch, 0, (int) rate)), 0.01) << c.what << ", channel " << ch;
+        }
+    }
 }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -54,19 +55,42 @@ TEST (Lifecycle, RepreparingMidStream)
     }
 }
 
+// Once released, nothing of what played before is heard: not the voices, not the effects'
+// tails, not the offset the output's DC blocker held. Played on at once, as well as after
+// preparing again.
 TEST (Lifecycle, ReleaseSilencesEverything)
 {
-    auto processor = makeProcessor();
-    turnEffectsOn (*processor);
-    vyrn::test::render (*processor, 4096, chord());
-    processor->releaseResources();
-    processor->prepareToPlay (48000.0, 512);
+    struct Case { const char* what; std::function<void (VYRNAudioProcessor&)> setup; };
+    const Case cases[] = {
+        { "the effects' tails", [] (VYRNAudioProcessor& p) { turnEffectsOn (p); } },
+        // A chord of ICE_PICK sums a large negative offset, with every effect bypassed.
+        { "the DC blocker's offset", [] (VYRNAudioProcessor& p)
+          {
+              p.setCurrentProgram (29);
+              for (auto* id : { "drive_bypass", "chorus_bypass", "delay_bypass", "reverb_bypass" })
+                  setParameter (p, id, 1.0f);
+          } },
+    };
 
-    for (auto* id : { "drive_bypass", "chorus_bypass", "delay_bypass", "reverb_bypass" })
-        setParameter (*processor, id, 1.0f);
-    const auto out = vyrn::test::render (*processor, 2048);
-    EXPECT_EQ (out.getMagnitude (0, 2048), 0.0f);
-    EXPECT_EQ (processor->getNumActiveVoices(), 0);
+    for (const auto& c : cases)
+    {
+        for (const bool prepareAgain : { false, true })
+        {
+            const auto what = juce::String (c.what) + (prepareAgain ? ", prepared again" : ", played on at once");
+            auto processor = makeProcessor();
+            c.setup (*processor);
+            const auto before = vyrn::test::render (*processor, 4096, chord());
+            ASSERT_GT (before.getMagnitude (0, 4096), 0.01f) << what;
+
+            processor->releaseResources();
+            if (prepareAgain)
+                processor->prepareToPlay (48000.0, 512);
+
+            const auto out = vyrn::test::render (*processor, 2048);
+            EXPECT_EQ (out.getMagnitude (0, 2048), 0.0f) << what;
+            EXPECT_EQ (processor->getNumActiveVoices(), 0) << what;
+        }
+    }
 }
 
 TEST (Lifecycle, NoVoiceCountsAsActiveOnceReleased)

@@ -78,6 +78,20 @@ inline juce::AudioBuffer<float> play (VYRNAudioProcessor& processor, std::initia
     return render (processor, numSamples, midi, block);
 }
 
+// The same with the synthesiser alone: what the voices themselves give, before the effects
+// and the output's DC blocker.
+inline juce::AudioBuffer<float> playVoices (VYRNAudioProcessor& processor, std::initializer_list<juce::MidiMessage> messages,
+                                            int numSamples)
+{
+    juce::MidiBuffer midi;
+    for (const auto& message : messages)
+        midi.addEvent (message, 0);
+    juce::AudioBuffer<float> out (2, numSamples);
+    out.clear();
+    processor.synth.renderNextBlock (out, midi, 0, numSamples);
+    return out;
+}
+
 // Frequency from the rising zero crossings of a channel, interpolated between samples.
 inline double measureFrequency (const juce::AudioBuffer<float>& buffer, double sampleRate, int start = 0, int channel = 0)
 {

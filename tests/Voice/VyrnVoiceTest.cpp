@@ -117,19 +117,17 @@ TEST (VyrnVoice, TheReleaseDecaysToSilenceAndFreesTheVoice)
     auto processor = makeProcessor (rate);
     play (*processor, { on (69) }, (int) (0.5 * rate));
     ASSERT_EQ (processor->synth.countActiveVoices(), 1);
+    ASSERT_EQ (processor->getNumActiveVoices(), 1);
 
-    const auto release = play (*processor, { off (69) }, (int) (0.2 * rate));
+    // The voices' own output: the effects and the output's DC blocker would add tails of theirs.
+    const auto release = playVoices (*processor, { off (69) }, (int) (0.2 * rate));
     EXPECT_GT (release.getMagnitude (0, 0, 512), 0.01f);
     EXPECT_EQ (processor->synth.countActiveVoices(), 0);
+    play (*processor, {}, 512);
     EXPECT_EQ (processor->getNumActiveVoices(), 0);
 
-    // amp_release is 0.1 s: in the last 0.1 s of this render no voice adds anything. All that
-    // is left is the output's DC blocker letting go of the offset it held, each sample its pole
-    // times the one before, until it falls silent.
-    const auto pole = (float) (1.0 - processor->dcBlocker.coefficient);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = (int) (0.1 * rate) + 512; i < release.getNumSamples(); ++i)
-            ASSERT_NEAR (release.getSample (ch, i), pole * release.getSample (ch, i - 1), 1.0e-6f) << "channel " << ch << ", sample " << i;
+    // amp_release is 0.1 s: the last 0.1 s of this render is silent.
+    EXPECT_EQ (release.getMagnitude ((int) (0.1 * rate) + 512, (int) (0.1 * rate) - 512), 0.0f);
 }
 
 TEST (VyrnVoice, AOneChannelBufferGetsTheLeftSignal)
