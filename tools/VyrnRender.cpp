@@ -225,13 +225,12 @@ juce::int64 wavHeaderBytes (double rate)
     return (juce::int64) header->getDataSize();
 }
 
-// JUCE's writer switches to RF64 only once the audio reaches 4 GiB; below that the RIFF size
-// (the whole file less 8 bytes) must fit 32 bits, which the last few lengths under 4 GiB miss.
-// The first and last frame count such a file cannot hold.
-std::pair<juce::int64, juce::int64> framesWavCannotHold (juce::int64 headerBytes)
+// The most frames a plain RIFF file holds: its size field (the whole file less 8 bytes) is 32
+// bits. Past 4 GiB of audio JUCE's writer would switch to RF64, which many readers refuse.
+juce::int64 maxWavFrames (juce::int64 headerBytes)
 {
-    constexpr juce::int64 riffLimit = 0xffffffffLL, rf64DataBytes = 0x100000000LL;
-    return { (riffLimit - (headerBytes - 8)) / bytesPerFrame + 1, rf64DataBytes / bytesPerFrame - 1 };
+    constexpr juce::int64 riffLimit = 0xffffffffLL;
+    return (riffLimit - (headerBytes - 8)) / bytesPerFrame;
 }
 
 // Collects every note event of the render, in seconds.
@@ -329,9 +328,9 @@ int run (const juce::StringArray& args)
     const auto totalFrames = (juce::int64) std::llround (seconds * options.rate);
 
     const auto headerBytes = wavHeaderBytes (options.rate);
-    if (const auto [first, last] = framesWavCannotHold (headerBytes); totalFrames >= first && totalFrames <= last)
-        throw BadArgument { "a WAV file cannot hold " + juce::String (totalFrames) + " frames (" + juce::String (first) + " to "
-                            + juce::String (last) + " overflow its size field): render a little shorter or longer" };
+    if (const auto maxFrames = maxWavFrames (headerBytes); totalFrames > maxFrames)
+        throw BadArgument { "a WAV file holds at most " + juce::String (maxFrames) + " frames, not " + juce::String (totalFrames)
+                            + ": render shorter or at a lower rate" };
 
     // Both files replace their targets only once the whole render has succeeded; on any failure
     // the targets stay as they were and the temporary files go.

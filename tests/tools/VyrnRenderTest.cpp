@@ -207,9 +207,9 @@ TEST_F (VyrnRender, BadArgumentsExitWithTwoAndWriteNothing)
     const auto fifo = dir.getChildFile ("fifo");
     ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
 
-    // At 200 kHz, 2684.3545 s to 2684.354555 s make 536870900 to 536870911 frames: audio just
-    // short of 4 GiB, whose RIFF size overflows. Under a file-size limit of 64 blocks (32 KB)
-    // a render that is not refused fails at its first writes.
+    // At 200 kHz, 2684.354495 s make 536870899 frames, the most whose RIFF size fits 32 bits,
+    // and 2684.3545 s one frame more. Under a file-size limit of 64 blocks (32 KB) a render that
+    // is not refused fails at its first writes.
     struct Case
     {
         juce::StringArray args;
@@ -241,13 +241,11 @@ TEST_F (VyrnRender, BadArgumentsExitWithTwoAndWriteNothing)
         { { "--state-in", garbage.getFullPathName() }, "not a VYRN state block: " },
         { { "--state-in", empty.getFullPathName() }, "not a VYRN state block: " },
         { { "--state-in", garbage.getFullPathName(), "--state-out", oldState.getFullPathName() }, "not a VYRN state block: " },
-        { { "--rate", "200000", "--seconds", "2684.3545" }, "a WAV file cannot hold 536870900 frames" },
-        { { "--rate", "200000", "--seconds", "2684.354555" }, "a WAV file cannot hold 536870911 frames" },
-        // The lengths either side of that gap, and the longest render, are not refused but fail
-        // at the limit: the WAV is streamed, and the state waits for it.
+        { { "--rate", "200000", "--seconds", "2684.3545" }, "a WAV file holds at most 536870899 frames, not 536870900" },
+        { { "--rate", "768000", "--seconds", "3600" }, "a WAV file holds at most 536870899 frames, not 2764800000" },
+        // The longest render a WAV holds is not refused but fails at the limit: the WAV is
+        // streamed, and the state waits for it.
         { { "--rate", "200000", "--seconds", "2684.354495" }, "cannot write output: ", 64 },
-        { { "--rate", "200000", "--seconds", "2684.35456" }, "cannot write output: ", 64 },
-        { { "--rate", "768000", "--seconds", "3600" }, "cannot write output: ", 64 },
         { { "--seconds", "1", "--out", oldWav.getFullPathName(), "--state-out", oldState.getFullPathName() }, "cannot write output: ", 64 },
     };
 
