@@ -5,9 +5,14 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cerrno>
 #include <ctime>
 #include <iostream>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -30,6 +35,17 @@ struct Options
     bool listParams = false;
     bool help = false;
 };
+
+// The longest render asked for or implied by the notes, in seconds.
+constexpr double maxSeconds = 3600.0;
+
+// Stereo 32-bit float.
+constexpr juce::int64 bytesPerFrame = 2 * 4;
+
+// Never taken as the value of the option before them, so that "--out --help" is a mistake
+// rather than a file named "--help".
+const juce::StringArray optionNames { "--out", "--rate", "--block", "--seconds", "--notes", "--midi", "--state-in",
+                                      "--state-out", "--program", "--set", "--list-params", "--help", "-h" };
 
 const char* const usage =
     "usage: vyrn-render --out x.wav [--rate 48000] [--block 512] [--seconds S]\n"
@@ -97,7 +113,7 @@ Options parseArguments (const juce::StringArray& args)
     Options o;
     auto value = [&] (int& i) -> juce::String
     {
-        if (i + 1 >= args.size())
+        if (i + 1 >= args.size() || optionNames.contains (args[i + 1]))
             throw BadArgument { args[i] + " needs a value" };
         return args[++i];
     };
@@ -136,8 +152,10 @@ Options parseArguments (const juce::StringArray& args)
         throw BadArgument { "--rate must be between 8000 and 768000" };
     if (o.block < 1 || o.block > 65536)
         throw BadArgument { "--block must be between 1 and 65536" };
-    if (o.seconds && ! (*o.seconds >= 0.0 && *o.seconds <= 3600.0))
-        throw BadArgument { "--seconds must be between 0 and 3600" };
+    if (o.seconds && ! (*o.seconds >= 0.0 && *o.seconds <= maxSeconds))
+        throw BadArgument { "--seconds must be between 0 and " + juce::String ((int) maxSeconds) };
+    if (o.out == o.stateOut)
+        throw BadArgument { "--out and --state-out name the same file: " + o.out.getFullPathName() };
     return o;
 }
 
@@ -153,6 +171,68 @@ void listParameters (VYRNAudioProcessor& processor)
     }
 }
 
+// The whole of an input file. Opened without waiting and read only when it is a regular file:
+// a FIFO or a device would stall the render for ever.
+juce::MemoryBlock readRegularFile (const juce::File& file, const juce::String& what)
+{
+    const auto path = file.getFullPathName();
+    const int fd = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw BadArgument { "cannot read " + what + ": " + path };
+
+    const juce::ScopeGuard closeFile { [fd] { ::close (fd); } };
+
+    struct stat info {};
+    if (::fstat (fd, &info) != 0)
+        throw BadArgument { "cannot read " + what + ": " + path };
+    if (! S_ISREG (info.st_mode))
+        throw BadArgument { what + " is not a regular file: " + path };
+
+    juce::MemoryBlock bytes;
+    char chunk[65536];
+    for (;;)
+    {
+        const auto count = ::read (fd, chunk, sizeof (chunk));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            throw BadArgument { "cannot read " + what + ": " + path };
+        if (count == 0)
+            return bytes;
+        bytes.append (chunk, (size_t) count);
+    }
+}
+
+// Refuses, before any work, a target that the final move could not or should not replace:
+// a folder, a FIFO or device, or a name in a folder that does not exist.
+void requireWritableTarget (const juce::File& file, const juce::String& what)
+{
+    struct stat info {};
+    const bool exists = ::stat (file.getFullPathName().toRawUTF8(), &info) == 0;
+    if ((exists && (! S_ISREG (info.st_mode) || ! file.hasWriteAccess())) || ! file.getParentDirectory().isDirectory())
+        throw BadArgument { "cannot write " + what + ": " + file.getFullPathName() };
+}
+
+// The bytes JUCE's writer puts before the audio, taken from the writer itself.
+juce::int64 wavHeaderBytes (double rate)
+{
+    auto stream = std::make_unique<juce::MemoryOutputStream>();
+    auto* header = stream.get();
+    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), rate, 2, 32, {}, 0));
+    if (writer == nullptr)
+        throw BadArgument { "cannot write WAV at " + juce::String (rate) + " Hz" };
+    stream.release();
+    return (juce::int64) header->getDataSize();
+}
+
+// The most frames a plain RIFF file holds: its size field (the whole file less 8 bytes) is 32
+// bits. Past 4 GiB of audio JUCE's writer would switch to RF64, which many readers refuse.
+juce::int64 maxWavFrames (juce::int64 headerBytes)
+{
+    constexpr juce::int64 riffLimit = 0xffffffffLL;
+    return (riffLimit - (headerBytes - 8)) / bytesPerFrame;
+}
+
 // Collects every note event of the render, in seconds.
 juce::MidiMessageSequence buildSequence (const Options& o)
 {
@@ -166,9 +246,10 @@ juce::MidiMessageSequence buildSequence (const Options& o)
 
     if (o.midiFile != juce::File())
     {
-        juce::FileInputStream in (o.midiFile);
+        const auto bytes = readRegularFile (o.midiFile, "MIDI file");
+        juce::MemoryInputStream in (bytes, false);
         juce::MidiFile file;
-        if (! in.openedOk() || ! file.readFrom (in))
+        if (! file.readFrom (in))
             throw BadArgument { "cannot read MIDI file: " + o.midiFile.getFullPathName() };
 
         file.convertTimestampTicksToSeconds();
@@ -187,9 +268,7 @@ void applySettings (VYRNAudioProcessor& processor, const Options& o)
 {
     if (o.stateIn != juce::File())
     {
-        juce::MemoryBlock block;
-        if (! o.stateIn.existsAsFile() || ! o.stateIn.loadFileAsData (block))
-            throw BadArgument { "cannot read state file: " + o.stateIn.getFullPathName() };
+        const auto block = readRegularFile (o.stateIn, "state file");
         if (! processor.applyStateBlock (block.getData(), (int) block.getSize()))
             throw BadArgument { "not a VYRN state block: " + o.stateIn.getFullPathName() };
     }
@@ -210,19 +289,10 @@ void applySettings (VYRNAudioProcessor& processor, const Options& o)
     }
 }
 
-bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double rate)
+// A hidden name beside the target: the file appears under its own name only once complete.
+juce::File temporaryBeside (const juce::File& target)
 {
-    file.deleteFile();
-    auto stream = std::make_unique<juce::FileOutputStream> (file);
-    if (! stream->openedOk())
-        return false;
-
-    juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), rate, 2, 32, {}, 0));
-    if (writer == nullptr)
-        return false;
-    stream.release();
-    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+    return target.getParentDirectory().getNonexistentChildFile ("." + target.getFileName(), ".part", false);
 }
 
 int run (const juce::StringArray& args)
@@ -242,9 +312,9 @@ int run (const juce::StringArray& args)
         return 0;
     }
 
-    if (options.out.isDirectory() || ! options.out.getParentDirectory().isDirectory()
-        || (options.out.exists() && ! options.out.hasWriteAccess()))
-        throw BadArgument { "cannot write output: " + options.out.getFullPathName() };
+    requireWritableTarget (options.out, "output");
+    if (options.stateOut != juce::File())
+        requireWritableTarget (options.stateOut, "state file");
 
     const auto sequence = buildSequence (options);
     processor.setPlayConfigDetails (0, 2, options.rate, options.block);
@@ -253,48 +323,77 @@ int run (const juce::StringArray& args)
 
     const double lastEvent = sequence.getNumEvents() > 0 ? sequence.getEndTime() : 0.0;
     const double seconds = options.seconds.value_or (sequence.getNumEvents() > 0 ? lastEvent + 2.0 : 2.0);
-    const int totalSamples = (int) std::llround (seconds * options.rate);
+    if (! (seconds <= maxSeconds))
+        throw BadArgument { "the notes last longer than " + juce::String ((int) maxSeconds) + " s: give --seconds" };
+    const auto totalFrames = (juce::int64) std::llround (seconds * options.rate);
 
-    juce::AudioBuffer<float> audio (2, totalSamples);
-    juce::AudioBuffer<float> block (2, options.block);
-    juce::MidiBuffer midi;
-    int nextEvent = 0;
+    const auto headerBytes = wavHeaderBytes (options.rate);
+    if (const auto maxFrames = maxWavFrames (headerBytes); totalFrames > maxFrames)
+        throw BadArgument { "a WAV file holds at most " + juce::String (maxFrames) + " frames, not " + juce::String (totalFrames)
+                            + ": render shorter or at a lower rate" };
 
-    const double cpuStart = threadCpuSeconds();
-    for (int position = 0; position < totalSamples; position += options.block)
+    // Both files replace their targets only once the whole render has succeeded; on any failure
+    // the targets stay as they were and the temporary files go.
+    const BadArgument cannotWriteOutput { "cannot write output: " + options.out.getFullPathName() };
+    const juce::TemporaryFile wavFile (options.out, temporaryBeside (options.out));
+    double cpu = 0.0;
     {
-        const int n = juce::jmin (options.block, totalSamples - position);
-        midi.clear();
-        while (nextEvent < sequence.getNumEvents())
+        auto stream = std::make_unique<juce::FileOutputStream> (wavFile.getFile());
+        if (! stream->openedOk())
+            throw cannotWriteOutput;
+        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), options.rate, 2, 32, {}, 0));
+        if (writer == nullptr)
+            throw cannotWriteOutput;
+        stream.release();
+
+        // Streamed block by block, so that memory stays the same for any length.
+        juce::AudioBuffer<float> block (2, options.block);
+        juce::MidiBuffer midi;
+        int nextEvent = 0;
+
+        const double cpuStart = threadCpuSeconds();
+        for (juce::int64 position = 0; position < totalFrames; position += options.block)
         {
-            const auto& message = sequence.getEventPointer (nextEvent)->message;
-            const auto sample = (juce::int64) std::llround (message.getTimeStamp() * options.rate);
-            if (sample >= position + n)
-                break;
-            midi.addEvent (message, (int) juce::jmax ((juce::int64) 0, sample - position));
-            ++nextEvent;
+            const int n = (int) juce::jmin ((juce::int64) options.block, totalFrames - position);
+            midi.clear();
+            while (nextEvent < sequence.getNumEvents())
+            {
+                const auto& message = sequence.getEventPointer (nextEvent)->message;
+                const auto sample = (juce::int64) std::llround (message.getTimeStamp() * options.rate);
+                if (sample >= position + n)
+                    break;
+                midi.addEvent (message, (int) juce::jmax ((juce::int64) 0, sample - position));
+                ++nextEvent;
+            }
+
+            block.setSize (2, n, false, false, true);
+            processor.processBlock (block, midi);
+            if (! writer->writeFromAudioSampleBuffer (block, 0, n))
+                throw cannotWriteOutput;
         }
+        cpu = threadCpuSeconds() - cpuStart;
+    } // the writer completes the header as it closes the file
 
-        block.setSize (2, n, false, false, true);
-        processor.processBlock (block, midi);
-        for (int ch = 0; ch < 2; ++ch)
-            audio.copyFrom (ch, position, block, ch, 0, n);
-    }
-    const double cpu = threadCpuSeconds() - cpuStart;
+    // A failed final write can pass unnoticed by the stream: count the bytes.
+    if (wavFile.getFile().getSize() != headerBytes + totalFrames * bytesPerFrame)
+        throw cannotWriteOutput;
 
+    const BadArgument cannotWriteState { "cannot write state file: " + options.stateOut.getFullPathName() };
+    std::optional<juce::TemporaryFile> stateFile;
     if (options.stateOut != juce::File())
     {
         juce::MemoryBlock state;
         processor.getStateInformation (state);
-        if (! options.stateOut.replaceWithData (state.getData(), state.getSize()))
-            throw BadArgument { "cannot write state file: " + options.stateOut.getFullPathName() };
+        stateFile.emplace (options.stateOut, temporaryBeside (options.stateOut));
+        if (! stateFile->getFile().appendData (state.getData(), state.getSize())
+            || stateFile->getFile().getSize() != (juce::int64) state.getSize())
+            throw cannotWriteState;
     }
 
-    if (! writeWav (options.out, audio, options.rate))
-    {
-        options.out.deleteFile();
-        throw BadArgument { "cannot write output: " + options.out.getFullPathName() };
-    }
+    if (! wavFile.overwriteTargetFileWithTemporary())
+        throw cannotWriteOutput;
+    if (stateFile && ! stateFile->overwriteTargetFileWithTemporary())
+        throw cannotWriteState;
 
     std::cerr << "rendered " << seconds << " s of audio in " << cpu << " s CPU ("
               << (cpu > 0.0 ? seconds / cpu : 0.0) << "x real time)" << std::endl;

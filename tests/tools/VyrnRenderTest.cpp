@@ -3,33 +3,97 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string_view>
+#include <thread>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
 namespace
 {
 struct RunResult
 {
-    int exitCode = -1;
+    int exitCode = -1; // -1 when the renderer did not finish
     juce::String output;
 };
 
-// output holds what the renderer printed on the streams asked for, both by default.
-RunResult runRender (juce::StringArray args, int streams = juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr)
+constexpr int bothStreams = juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr;
+
+// output holds what the renderer printed on the streams asked for, both by default. With
+// fileSizeBlocks (512-byte blocks) it runs under `ulimit -f`, SIGXFSZ ignored, so that a
+// write past the limit fails instead of killing it. A run still going after a minute fails
+// the test and is killed.
+RunResult runRender (juce::StringArray args, int streams = bothStreams, int fileSizeBlocks = 0)
 {
     args.insert (0, VYRN_RENDER_PATH);
+    if (fileSizeBlocks > 0)
+    {
+        juce::StringArray limited { "/bin/sh", "-c", "ulimit -f " + juce::String (fileSizeBlocks) + " && trap '' XFSZ && exec \"$@\"", "sh" };
+        limited.addArray (args);
+        args = limited;
+    }
+
     juce::ChildProcess process;
     RunResult result;
     if (! process.start (args, streams))
+    {
+        ADD_FAILURE() << "cannot start " << args.joinIntoString (" ");
         return result;
-    result.output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    result.exitCode = (int) process.getExitCode();
+    }
+
+    // Read on another thread: a renderer that hangs never closes its output either.
+    std::thread reader ([&] { result.output = process.readAllProcessOutput(); });
+    const bool finished = process.waitForProcessToFinish (60000);
+    if (! finished)
+    {
+        process.kill();
+        process.waitForProcessToFinish (10000);
+    }
+    reader.join();
+
+    if (! finished)
+        ADD_FAILURE() << "still running after 60 s, killed: " << args.joinIntoString (" ");
+    else
+        result.exitCode = (int) process.getExitCode();
     return result;
+}
+
+// Every entry below folder with its size and a hash of its bytes (its kind, for anything but
+// a regular file), to show that a run left everything as it was.
+std::map<juce::String, juce::String> snapshotOf (const juce::File& folder)
+{
+    std::map<juce::String, juce::String> entries;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
+    {
+        const auto file = entry.getFile();
+        struct stat info {};
+        ::lstat (file.getFullPathName().toRawUTF8(), &info);
+        auto& description = entries[file.getRelativePathFrom (folder)];
+        description = "mode " + juce::String::toHexString ((int) info.st_mode);
+        if (S_ISREG (info.st_mode))
+        {
+            juce::MemoryBlock bytes;
+            file.loadFileAsData (bytes);
+            const std::string_view view (static_cast<const char*> (bytes.getData()), bytes.getSize());
+            description << ", " << (int) bytes.getSize() << " bytes, hash "
+                        << juce::String::toHexString ((juce::int64) std::hash<std::string_view>() (view));
+        }
+    }
+    return entries;
 }
 
 class VyrnRender : public ::testing::Test
 {
 protected:
+    // The renderer runs in the test's folder, so a file it writes under a mistaken relative
+    // name lands there.
+    VyrnRender() { dir.setAsCurrentWorkingDirectory(); }
+    ~VyrnRender() override { previousFolder.setAsCurrentWorkingDirectory(); }
+
     vyrn::test::TemporaryHome home;
     juce::File dir = home.folder();
+    juce::File previousFolder = juce::File::getCurrentWorkingDirectory();
 };
 
 TEST_F (VyrnRender, ListsTheParametersInHostOrder)
@@ -71,6 +135,7 @@ TEST_F (VyrnRender, HelpPrintsTheUsage)
 TEST_F (VyrnRender, WritesOneSecondOfStereoFloat)
 {
     const auto out = dir.getChildFile ("x.wav");
+    out.replaceWithText ("old audio");
     const auto result = runRender ({ "--seconds", "1", "--out", out.getFullPathName() });
     ASSERT_EQ (result.exitCode, 0) << result.output;
     EXPECT_TRUE (result.output.matchesWildcard ("rendered 1 s of audio in * s CPU (*x real time)*", false)) << result.output;
@@ -83,6 +148,11 @@ TEST_F (VyrnRender, WritesOneSecondOfStereoFloat)
     EXPECT_EQ (reader->lengthInSamples, 48000);
     EXPECT_EQ (reader->bitsPerSample, 32u);
     EXPECT_TRUE (reader->usesFloatingPointData);
+
+    // The writer's fixed 104-byte header, which the longest RIFF length depends on, and no
+    // temporary file left beside the output.
+    EXPECT_EQ (out.getSize(), 104 + 48000 * 8);
+    EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
 
 TEST_F (VyrnRender, StateRoundTripIsByteIdentical)
@@ -130,42 +200,75 @@ TEST_F (VyrnRender, BadArgumentsExitWithTwoAndWriteNothing)
     const auto empty = dir.getChildFile ("empty.bin");
     empty.create();
 
-    const juce::StringArray cases[] = {
-        { "--set", "no_such_param=1" },
-        { "--set", "filter_cutoff=abc" },
-        { "--set", "filter_cutoff" },
-        { "--midi", notMidi.getFullPathName() },
-        { "--midi", dir.getChildFile ("missing.mid").getFullPathName() },
-        { "--notes", "60:0" },
-        { "--notes", "60:0:1:0" },
-        { "--program", "99" },
-        { "--program", "-1" },
-        { "--seconds", "x" },
-        { "--bogus" },
-        { "--state-in", dir.getChildFile ("missing.bin").getFullPathName() },
-        { "--state-in", presetFile.getFullPathName() },
-        { "--state-in", foreignRoot.getFullPathName() },
-        { "--state-in", garbage.getFullPathName() },
-        { "--state-in", empty.getFullPathName() },
-        { "--state-in", garbage.getFullPathName(), "--state-out", dir.getChildFile ("out.bin").getFullPathName() },
+    // What the old files look like must survive a failed run.
+    const auto oldWav = dir.getChildFile ("old.wav"), oldState = dir.getChildFile ("old.bin");
+    oldWav.replaceWithText ("old audio");
+    oldState.replaceWithText ("old state");
+    const auto fifo = dir.getChildFile ("fifo");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    // At 200 kHz, 2684.354495 s make 536870899 frames, the most whose RIFF size fits 32 bits,
+    // and 2684.3545 s one frame more. Under a file-size limit of 64 blocks (32 KB) a render that
+    // is not refused fails at its first writes.
+    struct Case
+    {
+        juce::StringArray args;
+        juce::String message;
+        int fileSizeBlocks = 0;
+    };
+    const Case cases[] = {
+        { { "--set", "no_such_param=1" }, "unknown parameter: no_such_param" },
+        { { "--set", "filter_cutoff=abc" }, "filter_cutoff is not a number: abc" },
+        { { "--set", "filter_cutoff" }, "--set needs ID=VALUE: filter_cutoff" },
+        { { "--midi", notMidi.getFullPathName() }, "cannot read MIDI file: " },
+        { { "--midi", dir.getChildFile ("missing.mid").getFullPathName() }, "cannot read MIDI file: " },
+        { { "--midi", fifo.getFullPathName() }, "MIDI file is not a regular file: " },
+        { { "--notes", "60:0" }, "note must be NOTE:START:LEN[:VEL]: 60:0" },
+        { { "--notes", "60:0:1:0" }, "note out of range: 60:0:1:0" },
+        { { "--notes", "60:1e15:1" }, "the notes last longer than 3600 s" },
+        { { "--program", "99" }, "--program must be between 0 and " },
+        { { "--program", "-1" }, "--program must be between 0 and " },
+        { { "--seconds", "x" }, "--seconds is not a number: x" },
+        { { "--bogus" }, "unknown argument: --bogus" },
+        { { "--out", "--help" }, "--out needs a value" },
+        { { "--state-out", "--help" }, "--state-out needs a value" },
+        { { "--state-out", out.getFullPathName() }, "--out and --state-out name the same file: " },
+        { { "--state-in", dir.getChildFile ("missing.bin").getFullPathName() }, "cannot read state file: " },
+        { { "--state-in", fifo.getFullPathName() }, "state file is not a regular file: " },
+        { { "--out", fifo.getFullPathName() }, "cannot write output: " },
+        { { "--state-in", presetFile.getFullPathName() }, "not a VYRN state block: " },
+        { { "--state-in", foreignRoot.getFullPathName() }, "not a VYRN state block: " },
+        { { "--state-in", garbage.getFullPathName() }, "not a VYRN state block: " },
+        { { "--state-in", empty.getFullPathName() }, "not a VYRN state block: " },
+        { { "--state-in", garbage.getFullPathName(), "--state-out", oldState.getFullPathName() }, "not a VYRN state block: " },
+        { { "--rate", "200000", "--seconds", "2684.3545" }, "a WAV file holds at most 536870899 frames, not 536870900" },
+        { { "--rate", "768000", "--seconds", "3600" }, "a WAV file holds at most 536870899 frames, not 2764800000" },
+        // The longest render a WAV holds is not refused but fails at the limit: the WAV is
+        // streamed, and the state waits for it.
+        { { "--rate", "200000", "--seconds", "2684.354495" }, "cannot write output: ", 64 },
+        { { "--seconds", "1", "--out", oldWav.getFullPathName(), "--state-out", oldState.getFullPathName() }, "cannot write output: ", 64 },
     };
 
-    for (auto& extra : cases)
+    for (const auto& [extra, message, fileSizeBlocks] : cases)
     {
         const auto description = extra.joinIntoString (" ");
+        // A short render, unless the case sets the length itself or through its notes.
         juce::StringArray args { "--out", out.getFullPathName() };
-        if (! extra.contains ("--seconds"))
+        if (! extra.contains ("--seconds") && ! extra.contains ("--notes"))
             args.addArray ({ "--seconds", "0.1" });
         args.addArray (extra);
-        const auto result = runRender (args);
+
+        const auto before = snapshotOf (dir);
+        const auto result = runRender (args, bothStreams, fileSizeBlocks);
         EXPECT_EQ (result.exitCode, 2) << description;
         EXPECT_EQ (juce::StringArray::fromLines (result.output.trim()).size(), 1) << description << ": " << result.output;
+        EXPECT_TRUE (result.output.startsWith ("vyrn-render: ") && result.output.contains (message))
+            << description << ": " << result.output;
         // A file that cannot be read is named.
         for (const char* option : { "--midi", "--state-in" })
             if (const int i = extra.indexOf (option); i >= 0)
                 EXPECT_TRUE (result.output.contains (extra[i + 1])) << description << ": " << result.output;
-        EXPECT_FALSE (out.exists()) << description;
-        EXPECT_FALSE (dir.getChildFile ("out.bin").exists()) << description;
+        EXPECT_EQ (snapshotOf (dir), before) << description;
     }
 
     const auto unwritable = dir.getChildFile ("no/such/folder/x.wav");
