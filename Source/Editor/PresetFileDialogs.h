@@ -42,7 +42,19 @@ public:
 
     // OK (result 1) replaces the file, Cancel (0) keeps it.
     static juce::MessageBoxOptions replaceQuestion (const juce::File& target);
-    static juce::MessageBoxOptions saveFailedAlert (const juce::File& target);
+
+    // The reason is the system's, as the failed write gave it.
+    static juce::MessageBoxOptions saveFailedAlert (const juce::File& target, const juce::String& reason);
     static juce::MessageBoxOptions loadFailedAlert (const juce::File& file, PresetFile::LoadFailure failure);
+
+    // The widest line of these messages, in the alert's message font. An alert window takes
+    // at most 70% of the screen's width and keeps 120 pixels of that for its icon and edges;
+    // it wraps only at spaces, so a path would run past its edge. Lines this wide fit on
+    // screens from 800 pixels across.
+    static constexpr float maxMessageLineWidth = 440.0f;
+
+    // The path in lines of at most maxMessageLineWidth, broken after its separators; a single
+    // name wider than a line keeps its start and end around an ellipsis.
+    static juce::String pathInLines (const juce::File& file);
 };
 }

@@ -1084,8 +1084,9 @@ void VYRNAudioProcessorEditor::onReplaceAnswered (const juce::File& target, bool
 
 void VYRNAudioProcessorEditor::writePresetFile (const juce::File& target)
 {
-    if (! audioProcessor.presetManager.savePresetTo (target))
-        popups.showMessageBox (Vyrn::PresetFileDialogs::saveFailedAlert (target), nullptr);
+    const auto saved = audioProcessor.presetManager.savePresetTo (target);
+    if (saved.failed())
+        popups.showMessageBox (Vyrn::PresetFileDialogs::saveFailedAlert (target, saved.getErrorMessage()), nullptr);
 }
 
 void VYRNAudioProcessorEditor::onSwapSnapshots()

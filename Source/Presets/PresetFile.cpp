@@ -3,6 +3,8 @@
 #include "Processor/UntrustedXml.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +12,23 @@
 
 namespace Vyrn::PresetFile
 {
+namespace
+{
+constexpr const char* shortWriteReason = "Only part of the preset reached the disk";
+
+// A hidden name without the preset extension, so that a rescan never lists a leftover. It is
+// cut to stay a legal name (at most 255 bytes) even for a target whose name is near that
+// limit, with room for the number and ".part" that follow it.
+juce::String temporaryNamePrefix (const juce::File& file)
+{
+    constexpr size_t maxPrefixBytes = 240;
+    auto prefix = "." + file.getFileName();
+    while (prefix.getNumBytesAsUTF8() > maxPrefixBytes)
+        prefix = prefix.dropLastCharacters (1);
+    return prefix;
+}
+}
+
 bool hasPresetExtension (const juce::File& file)
 {
     return file.hasFileExtension (extension);
@@ -100,34 +119,46 @@ Document read (const juce::File& file)
     return { std::move (xml), failure };
 }
 
-bool write (const juce::ValueTree& state, const juce::File& file)
+juce::Result write (const juce::ValueTree& state, const juce::File& file)
 {
     const auto xml = state.createXml();
-    if (xml == nullptr || file == juce::File())
-        return false;
+    if (xml == nullptr)
+        return juce::Result::fail ("The preset holds no parameters");
+    if (file == juce::File())
+        return juce::Result::fail ("No file was named");
 
     juce::MemoryOutputStream text;
     xml->writeTo (text);
 
     const auto folder = file.getParentDirectory();
-    folder.createDirectory();
+    const auto madeFolder = folder.createDirectory();
 
-    // A hidden name without the preset extension: a rescan never lists a leftover.
-    const juce::TemporaryFile temporary (file, folder.getNonexistentChildFile ("." + file.getFileName(), ".part", false));
+    const juce::TemporaryFile temporary (file, folder.getNonexistentChildFile (temporaryNamePrefix (file), ".part", false));
     {
         juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk() || ! out.write (text.getData(), text.getDataSize()))
-            return false;
+
+        // Where nothing stands in the folder's place, the folder's own failure says why;
+        // where something does (a plain file), the open says it better than "File exists".
+        if (! out.openedOk())
+            return madeFolder.failed() && ! folder.exists() ? madeFolder : out.getStatus();
+
+        if (! out.write (text.getData(), text.getDataSize()))
+            return out.getStatus().failed() ? out.getStatus() : juce::Result::fail (shortWriteReason);
 
         out.flush();
         if (out.getStatus().failed())
-            return false;
+            return out.getStatus();
     }
 
     // A short write (a full disk) can pass unnoticed by the stream: count the bytes.
     if (temporary.getFile().getSize() != (juce::int64) text.getDataSize())
-        return false;
+        return juce::Result::fail (shortWriteReason);
 
-    return temporary.getFile().replaceFileIn (file);
+    // rename() itself, for its errno: the target is replaced at once or not at all, and a
+    // folder of the target's name stays (the framework's move would remove an empty one).
+    if (std::rename (temporary.getFile().getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
+        return juce::Result::fail (juce::String (std::strerror (errno)));
+
+    return juce::Result::ok();
 }
 }

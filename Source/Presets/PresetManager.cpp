@@ -171,15 +171,16 @@ bool PresetManager::loadUserPreset (int index)
            && loadUserPresetFile (userPresets[(size_t) index].file) == PresetFile::LoadFailure::none;
 }
 
-bool PresetManager::savePresetTo (const juce::File& file)
+juce::Result PresetManager::savePresetTo (const juce::File& file)
 {
     const auto target = PresetFile::withPresetExtension (file);
-    if (! PresetFile::write (apvts.copyState(), target))
-        return false;
+    const auto written = PresetFile::write (apvts.copyState(), target);
+    if (written.failed())
+        return written;
 
     currentUserPresetName = target.getFileNameWithoutExtension();
     rescanUserPresets();
-    return true;
+    return written;
 }
 
 juce::String PresetManager::getCurrentPresetName() const

@@ -62,8 +62,9 @@ public:
 
     // Writes the current parameters as a preset file (the extension fixed to ".vyrpreset").
     // Only a complete write makes it the current user preset and rescans the folder; a
-    // failed one leaves the name, the list and any earlier file of that name as they were.
-    bool savePresetTo (const juce::File& file);
+    // failed one leaves the name, the list and any earlier file of that name as they were,
+    // and tells why.
+    juce::Result savePresetTo (const juce::File& file);
 
     juce::String getCurrentPresetName() const;
     int getCurrentFactoryIndex() const noexcept { return currentFactoryIndex; }

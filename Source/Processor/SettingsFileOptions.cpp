@@ -1,5 +1,7 @@
 #include "SettingsFileOptions.h"
 
+#include <algorithm>
+
 namespace Vyrn
 {
 namespace
@@ -23,6 +25,18 @@ juce::String settingsFolderName()
     return settingsSubFolder;
    #endif
 }
+
+// No bytes but white space, which the framework cannot read either. A file that cannot be
+// opened may hold anything.
+bool holdsNothing (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    if (file.getSize() > 0 && ! file.loadFileAsData (bytes))
+        return false;
+
+    const auto* begin = static_cast<const char*> (bytes.getData());
+    return std::all_of (begin, begin + bytes.getSize(), [] (char c) { return juce::CharacterFunctions::isWhitespace (c); });
+}
 }
 
 juce::PropertiesFile::Options getSettingsFileOptions()
@@ -44,7 +58,7 @@ juce::PropertiesFile::Options getSettingsFileOptions()
 bool saveSetting (const juce::String& key, const juce::var& value)
 {
     juce::PropertiesFile settings (getSettingsFileOptions());
-    if (! settings.isValidFile() && settings.getFile().getSize() > 0)
+    if (! settings.isValidFile() && ! holdsNothing (settings.getFile()))
         return false;
 
     settings.setValue (key, value);

@@ -11,6 +11,6 @@ juce::PropertiesFile::Options getSettingsFileOptions();
 // Stores one value in the settings file and saves it at once. A file that exists but could
 // not be read is never written over: it still holds the user's MIDI-learn bindings, which a
 // small repair can recover. The change then lasts for this session only and false is returned.
-// An empty file holds nothing and is written like a missing one.
+// An empty file, or one of only white space, holds nothing and is written like a missing one.
 bool saveSetting (const juce::String& key, const juce::var& value);
 }

@@ -292,7 +292,7 @@ TEST_F (EditorActionsTest, PresetMenuLoadsTheFileThatWasClickedOrSaysWhyNot)
     EXPECT_EQ (presetName(), "Alpha") << "a file that cannot be loaded does not become the current preset";
     ASSERT_EQ (popups.boxes.size(), 1u);
     EXPECT_EQ (popups.boxes[0].options.getTitle(), "Preset not loaded");
-    EXPECT_TRUE (popups.boxes[0].options.getMessage().contains (beta.getFullPathName()));
+    EXPECT_TRUE (popups.boxes[0].options.getMessage().contains (Vyrn::PresetFileDialogs::pathInLines (beta)));
     EXPECT_TRUE (popups.boxes[0].options.getMessage().endsWith ("\nThe file is missing.")) << "and says why";
 
     popups.menus[0].onResult (Vyrn::PresetMenu::firstUserItemId + 2);
@@ -418,23 +418,52 @@ TEST_F (EditorActionsTest, ReplacingAFileTheDialogDidNotWarnAboutIsAskedFirst)
     EXPECT_TRUE (popups.boxes.empty());
 }
 
-TEST_F (EditorActionsTest, AFailedWriteChangesNothingAndSaysSo)
+TEST_F (EditorActionsTest, AFailedWriteChangesNothingAndSaysWhy)
 {
     writePreset ("Kept.vyrpreset", "");
     processor->presetManager.loadFactoryPreset (17);
     processor->presetManager.rescanUserPresets();
 
-    // Tests may run as root, where permissions stop nothing: a folder that is a plain file does.
+    // Tests may run as root, where permission bits stop nothing: these fail for everyone.
     const auto plainFile = vyrn::test::writeText (folder.getSiblingFile ("plain file"), "x");
-    const auto target = plainFile.getChildFile ("Lost");
-    access->saveChosenPresetFile (target);
+    const auto inside = folder.getChildFile ("Taken.vyrpreset").getChildFile ("inside");
+    inside.createDirectory();
 
-    EXPECT_EQ (presetName(), "CHROME_RAIN");
-    EXPECT_EQ (processor->presetManager.getUserPresets().size(), 1u);
+    struct Case
+    {
+        const char* what;
+        juce::File chosen;
+        juce::StringArray reasons; // any one of them, as the system words it
+    };
+    const Case cases[] = {
+        { "a 250-character name", folder.getChildFile (juce::String::repeatedString ("n", 250)), { "File name too long" } },
+        { "a plain file where the folder should be", plainFile.getChildFile ("Lost"), { "Not a directory" } },
+        { "a folder where the file should be", folder.getChildFile ("Taken.vyrpreset"), { "Is a directory" } },
+        // The kernel's own folder takes no files, from root either (read-only in a container).
+        { "a folder that takes no files", juce::File ("/sys/Lost"), { "Permission denied", "Read-only file system" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        popups.boxes.clear();
+        access->saveChosenPresetFile (c.chosen);
+
+        EXPECT_EQ (presetName(), "CHROME_RAIN");
+        EXPECT_EQ (processor->presetManager.getUserPresets().size(), 1u);
+        ASSERT_EQ (popups.boxes.size(), 1u);
+        const auto& alert = popups.boxes[0].options;
+        EXPECT_EQ (alert.getTitle(), "Preset not saved");
+        const auto target = Vyrn::PresetFile::withPresetExtension (c.chosen);
+        EXPECT_TRUE (alert.getMessage().contains (Vyrn::PresetFileDialogs::pathInLines (target))) << alert.getMessage();
+
+        const auto reason = alert.getMessage().fromLastOccurrenceOf ("\n", false, false);
+        EXPECT_TRUE (c.reasons.contains (reason.dropLastCharacters (1))) << reason;
+    }
+
     EXPECT_EQ (plainFile.loadFileAsString(), "x");
-    ASSERT_EQ (popups.boxes.size(), 1u);
-    EXPECT_EQ (popups.boxes[0].options.getTitle(), "Preset not saved");
-    EXPECT_TRUE (popups.boxes[0].options.getMessage().contains (target.getFullPathName() + ".vyrpreset"));
+    EXPECT_TRUE (inside.isDirectory());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2) << "no temporary file is left";
     plainFile.deleteFile();
 }
 

@@ -5,6 +5,12 @@
 
 namespace
 {
+// The message with its line breaks taken out: the path it broke into lines, whole again.
+juce::String unbroken (const juce::String& message)
+{
+    return message.removeCharacters ("\n");
+}
+
 class PresetFileDialogsTest : public ::testing::Test
 {
 protected:
@@ -78,14 +84,69 @@ TEST_F (PresetFileDialogsTest, QuestionAndAlertsNameTheFile)
     EXPECT_TRUE (question.getMessage().contains ("\"Bass.vyrpreset\""));
 
     const auto notAPreset = Vyrn::PresetFileDialogs::loadFailedAlert (file, Vyrn::PresetFile::LoadFailure::notAPreset);
-    for (const auto& alert : { Vyrn::PresetFileDialogs::saveFailedAlert (file), notAPreset })
+    const auto notSaved = Vyrn::PresetFileDialogs::saveFailedAlert (file, "Permission denied");
+    for (const auto& alert : { notSaved, notAPreset })
     {
         EXPECT_EQ (alert.getIconType(), juce::MessageBoxIconType::WarningIcon);
         EXPECT_EQ (alert.getNumButtons(), 1);
-        EXPECT_TRUE (alert.getMessage().contains (file.getFullPathName()));
+        EXPECT_TRUE (unbroken (alert.getMessage()).contains (file.getFullPathName()));
     }
     EXPECT_EQ (notAPreset.getTitle(), "Preset not loaded");
-    EXPECT_EQ (notAPreset.getMessage(), "The preset file could not be loaded:\n" + file.getFullPathName()
+    EXPECT_EQ (notAPreset.getMessage(), "The preset file could not be loaded:\n" + Vyrn::PresetFileDialogs::pathInLines (file)
                                             + "\nThe file is not a VYRN preset.");
+    EXPECT_EQ (notSaved.getTitle(), "Preset not saved");
+    EXPECT_EQ (notSaved.getMessage(), "The preset could not be written to\n" + Vyrn::PresetFileDialogs::pathInLines (file)
+                                          + "\nPermission denied.");
+}
+
+// How wide a line of its message JUCE 7.0.5's alert window shows on a screen of the given
+// width (AlertWindow::updateLayout with LookAndFeel_V4): the window is at most 70% of the
+// screen, and the text, which starts after the 80-pixel icon, is given the window's width
+// less the icon and four 10-pixel edge gaps.
+float alertLineWidth (int screenWidth)
+{
+    return (float) ((int) ((float) screenWidth * 0.7f) - 80 - 4 * 10);
+}
+
+TEST_F (PresetFileDialogsTest, EveryLineOfTheMessagesFitsTheAlert)
+{
+    // The alert breaks lines only at spaces: a path, or a name, without spaces would run on.
+    const auto longName = "Start" + juce::String::repeatedString ("n", 240) + "Finish";
+    juce::File deep = folder;
+    for (int depth = 0; depth < 30; ++depth)
+        deep = deep.getChildFile ("sound-design-" + juce::String (depth));
+
+    struct Case { const char* what; juce::File file; };
+    const Case cases[] = {
+        { "a 250-character name", folder.getChildFile (longName + ".vyrpreset") },
+        { "a deep path", deep.getChildFile ("Bass.vyrpreset") },
+        { "a long name in a deep path", deep.getChildFile (longName + ".vyrpreset") },
+    };
+
+    const auto font = juce::LookAndFeel::getDefaultLookAndFeel().getAlertWindowMessageFont();
+    const auto width = alertLineWidth (800);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const juce::MessageBoxOptions messages[] = {
+            Vyrn::PresetFileDialogs::saveFailedAlert (c.file, "File name too long"),
+            Vyrn::PresetFileDialogs::loadFailedAlert (c.file, Vyrn::PresetFile::LoadFailure::unreadable),
+            Vyrn::PresetFileDialogs::replaceQuestion (c.file),
+        };
+
+        for (const auto& message : messages)
+        {
+            SCOPED_TRACE (message.getTitle().toStdString());
+            for (const auto& line : juce::StringArray::fromLines (message.getMessage()))
+                EXPECT_LE (font.getStringWidthFloat (line), width) << line;
+
+            // The folders are all there; a name too long for a line keeps its start and end.
+            EXPECT_TRUE (unbroken (message.getMessage()).contains (c.file.getParentDirectory().getFullPathName()));
+            EXPECT_TRUE (message.getMessage().contains (c.file.getFileName().substring (0, 5)));
+            EXPECT_TRUE (message.getMessage().contains (c.file.getFileName().getLastCharacters (5)));
+        }
+
+        EXPECT_TRUE (Vyrn::PresetFileDialogs::saveFailedAlert (c.file, "File name too long").getMessage().endsWith ("\nFile name too long."));
+    }
 }
 }

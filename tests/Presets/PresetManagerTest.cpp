@@ -323,6 +323,10 @@ TEST_F (PresetManagerTest, SavingWritesThePresetAndMakesItCurrent)
     vyrn::test::setParameter (*processor, "master_volume", -3.0f);
     const auto saved = rawValues (*processor);
 
+    // The longest name a file may have, 255 bytes with the extension.
+    const auto longest = juce::String::repeatedString ("z", 245);
+    const auto longestFile = longest + ".vyrpreset";
+
     struct Case { const char* chosen; const char* written; const char* name; };
     const Case cases[] = {
         { "Lead.old", "Lead.vyrpreset", "Lead" },
@@ -330,19 +334,21 @@ TEST_F (PresetManagerTest, SavingWritesThePresetAndMakesItCurrent)
         { "Bass.VYRPRESET", "Bass.VYRPRESET", "Bass" },
         { "Pad v1.2", "Pad v1.2.vyrpreset", "Pad v1.2" },
         { "Pad v1.3", "Pad v1.3.vyrpreset", "Pad v1.3" },
+        { longest.toRawUTF8(), longestFile.toRawUTF8(), longest.toRawUTF8() },
     };
 
     for (const auto& c : cases)
     {
-        EXPECT_TRUE (presets.savePresetTo (folder.getChildFile (c.chosen))) << c.chosen;
+        const auto result = presets.savePresetTo (folder.getChildFile (c.chosen));
+        EXPECT_TRUE (result.wasOk()) << c.chosen << ": " << result.getErrorMessage();
         EXPECT_TRUE (folder.getChildFile (c.written).existsAsFile()) << c.chosen;
         EXPECT_EQ (presets.getCurrentPresetName(), c.name);
         EXPECT_EQ (presets.getCurrentFactoryIndex(), 21);
     }
-    EXPECT_EQ (presets.getUserPresets().size(), 5u) << "the folder is rescanned after each save";
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 5)
+    EXPECT_EQ (presets.getUserPresets().size(), 6u) << "the folder is rescanned after each save";
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 6)
         << "no temporary file is left beside the presets";
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 5);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 6);
 
     presets.loadFactoryPreset (0);
     presets.loadUserPreset (2);

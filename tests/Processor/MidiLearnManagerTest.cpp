@@ -349,12 +349,17 @@ TEST_F (MidiLearnTest, ASettingsFileThatCouldNotBeReadIsNeverWrittenOver)
     midiLearn.loadFromSettings();
     expectBindings (midiLearn, { { "filter_cutoff", 74 }, { "master_volume", 7 } });
 
-    // An empty file, which the framework cannot read either, holds nothing to keep: without
-    // being written it would hold back every later change for good.
-    ASSERT_TRUE (vyrn::test::settingsFile().replaceWithText (""));
-    midiLearn.assign (1, "lfo1_rate_free");
-    EXPECT_EQ (parseBindings (storedMappingsText (home)),
-               (Bindings { { "filter_cutoff", 74 }, { "lfo1_rate_free", 1 }, { "master_volume", 7 } }));
+    // An empty file, or one of only white space, which the framework cannot read either,
+    // holds nothing to keep: without being written it would hold back every later change for good.
+    struct Empty { const char* what; const char* text; };
+    for (const auto& empty : { Empty { "empty", "" }, Empty { "white space", " \n\t\r\n" } })
+    {
+        SCOPED_TRACE (empty.what);
+        ASSERT_TRUE (vyrn::test::settingsFile().replaceWithText (empty.text));
+        midiLearn.assign (1, "lfo1_rate_free");
+        EXPECT_EQ (parseBindings (storedMappingsText (home)),
+                   (Bindings { { "filter_cutoff", 74 }, { "lfo1_rate_free", 1 }, { "master_volume", 7 } }));
+    }
 }
 
 // The settings file keeps XML values as elements, so the text reads back on one line.

@@ -1,5 +1,5 @@
+#include "SettingsFileTestHelpers.h"
 #include "TestHelpers.h"
-#include "Processor/SettingsFileOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -75,5 +75,30 @@ TEST (SettingsFileOptions, SavingWritesOnlyTheSettingsFile)
 
     juce::PropertiesFile reread (written[0], Vyrn::getSettingsFileOptions());
     EXPECT_FALSE (reread.getBoolValue ("show_tooltips", true));
+}
+
+// A file of white space only holds nothing, like an empty one: the framework cannot read it,
+// yet it is written over, so that a choice such as the tooltips' lasts.
+TEST (SettingsFileOptions, SaveSettingWritesOverAFileOfWhiteSpaceOnly)
+{
+    struct Case { const char* what; const char* text; };
+    const Case cases[] = {
+        { "spaces", "   " },
+        { "line ends", "\r\n\n" },
+        { "spaces, tabs and line ends", " \n\t\r\n  \n" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryHome home;
+        ASSERT_TRUE (vyrn::test::settingsFile().create());
+        ASSERT_TRUE (vyrn::test::settingsFile().replaceWithText (c.text));
+
+        EXPECT_TRUE (Vyrn::saveSetting ("show_tooltips", false));
+        juce::PropertiesFile reread (Vyrn::getSettingsFileOptions());
+        EXPECT_TRUE (reread.isValidFile());
+        EXPECT_FALSE (reread.getBoolValue ("show_tooltips", true));
+    }
 }
 }
