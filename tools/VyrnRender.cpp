@@ -1,18 +1,17 @@
 // vyrn-render: renders notes or a MIDI file through the synth's processor into a WAV file.
 
 #include "Processor/ParameterLayout.h"
+#include "Processor/RegularFile.h"
 #include "Processor/VYRNAudioProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
-#include <cerrno>
 #include <ctime>
 #include <iostream>
+#include <limits>
 #include <optional>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -171,36 +170,24 @@ void listParameters (VYRNAudioProcessor& processor)
     }
 }
 
-// The whole of an input file. Opened without waiting and read only when it is a regular file:
-// a FIFO or a device would stall the render for ever.
-juce::MemoryBlock readRegularFile (const juce::File& file, const juce::String& what)
+// The whole of an input file; a FIFO or a device would stall the render for ever.
+juce::MemoryBlock readInputFile (const juce::File& file, const juce::String& what)
 {
+    auto contents = Vyrn::readRegularFile (file, std::numeric_limits<size_t>::max());
     const auto path = file.getFullPathName();
-    const int fd = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw BadArgument { "cannot read " + what + ": " + path };
-
-    const juce::ScopeGuard closeFile { [fd] { ::close (fd); } };
-
-    struct stat info {};
-    if (::fstat (fd, &info) != 0)
-        throw BadArgument { "cannot read " + what + ": " + path };
-    if (! S_ISREG (info.st_mode))
-        throw BadArgument { what + " is not a regular file: " + path };
-
-    juce::MemoryBlock bytes;
-    char chunk[65536];
-    for (;;)
+    switch (contents.failure)
     {
-        const auto count = ::read (fd, chunk, sizeof (chunk));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            throw BadArgument { "cannot read " + what + ": " + path };
-        if (count == 0)
-            return bytes;
-        bytes.append (chunk, (size_t) count);
+        case Vyrn::RegularFileContents::Failure::none:
+            return std::move (contents.bytes);
+        case Vyrn::RegularFileContents::Failure::folder:
+        case Vyrn::RegularFileContents::Failure::notRegular:
+            throw BadArgument { what + " is not a regular file: " + path };
+        case Vyrn::RegularFileContents::Failure::missing:
+        case Vyrn::RegularFileContents::Failure::tooLarge:
+        case Vyrn::RegularFileContents::Failure::unreadable:
+            break;
     }
+    throw BadArgument { "cannot read " + what + ": " + path };
 }
 
 // Refuses, before any work, a target that the final move could not or should not replace:
@@ -246,7 +233,7 @@ juce::MidiMessageSequence buildSequence (const Options& o)
 
     if (o.midiFile != juce::File())
     {
-        const auto bytes = readRegularFile (o.midiFile, "MIDI file");
+        const auto bytes = readInputFile (o.midiFile, "MIDI file");
         juce::MemoryInputStream in (bytes, false);
         juce::MidiFile file;
         if (! file.readFrom (in))
@@ -268,7 +255,7 @@ void applySettings (VYRNAudioProcessor& processor, const Options& o)
 {
     if (o.stateIn != juce::File())
     {
-        const auto block = readRegularFile (o.stateIn, "state file");
+        const auto block = readInputFile (o.stateIn, "state file");
         if (! processor.applyStateBlock (block.getData(), (int) block.getSize()))
             throw BadArgument { "not a VYRN state block: " + o.stateIn.getFullPathName() };
     }

@@ -1,14 +1,11 @@
 #include "PresetFile.h"
 
+#include "Processor/RegularFile.h"
 #include "Processor/UntrustedXml.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Vyrn::PresetFile
 {
@@ -79,41 +76,19 @@ std::unique_ptr<juce::XmlElement> parse (const char* utf8, size_t numBytes)
 
 Document read (const juce::File& file)
 {
-    // Opened without waiting, so that a FIFO or device named like a preset cannot stall
-    // the message thread; only a regular file is read.
-    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return { nullptr, errno == ENOENT || errno == ENOTDIR ? LoadFailure::missing : LoadFailure::unreadable };
-
-    const juce::ScopeGuard closeFile { [fd] { ::close (fd); } };
-
-    struct stat info {};
-    if (::fstat (fd, &info) != 0)
-        return { nullptr, LoadFailure::unreadable };
-    if (S_ISDIR (info.st_mode))
-        return { nullptr, LoadFailure::missing };
-    if (! S_ISREG (info.st_mode))
-        return { nullptr, LoadFailure::unreadable };
-    if ((juce::uint64) info.st_size > maxFileSize)
-        return { nullptr, LoadFailure::tooLarge };
-
-    juce::MemoryBlock bytes;
-    char chunk[16384];
-    for (;;)
+    using Failure = RegularFileContents::Failure;
+    const auto contents = readRegularFile (file, maxFileSize);
+    switch (contents.failure)
     {
-        const auto count = ::read (fd, chunk, sizeof (chunk));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return { nullptr, LoadFailure::unreadable };
-        if (count == 0)
-            break;
-
-        bytes.append (chunk, (size_t) count);
-        if (bytes.getSize() > maxFileSize)
-            return { nullptr, LoadFailure::tooLarge };
+        case Failure::none:       break;
+        case Failure::missing:
+        case Failure::folder:     return { nullptr, LoadFailure::missing };
+        case Failure::tooLarge:   return { nullptr, LoadFailure::tooLarge };
+        case Failure::notRegular:
+        case Failure::unreadable: return { nullptr, LoadFailure::unreadable };
     }
 
+    const auto& bytes = contents.bytes;
     auto xml = parse (static_cast<const char*> (bytes.getData()), bytes.getSize());
     const auto failure = xml != nullptr ? LoadFailure::none : LoadFailure::notWellFormed;
     return { std::move (xml), failure };
