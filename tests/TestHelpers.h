@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -18,13 +20,69 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace vyrn::test
 {
-// Lets queued asynchronous calls on the message thread run for a while.
-inline void runMessageLoop (int milliseconds = 50)
+// How long a wait on the message thread may take before the test gives up: reached only when
+// the awaited thing never happens, not when the machine is busy with other work.
+constexpr double messageLoopDeadlineSeconds = 20.0;
+
+// Runs the message loop until condition() holds, or fails once the deadline has passed.
+// Waits for what a test needs, never for a stretch of time that a busy machine may overrun.
+template <typename Condition>
+::testing::AssertionResult runMessageLoopUntil (Condition&& condition, double deadlineSeconds = messageLoopDeadlineSeconds)
 {
-    const auto end = juce::Time::currentTimeMillis() + milliseconds;
-    while (juce::Time::currentTimeMillis() < end)
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + deadlineSeconds * 1000.0;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > deadline)
+            return ::testing::AssertionFailure() << "still waiting after " << deadlineSeconds << " s of the message loop";
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Runs the message loop until everything posted to it so far, from any thread, has been
+// dispatched: the queue keeps its order, so a marker posted now arrives after all of it.
+inline ::testing::AssertionResult runPostedMessages (double deadlineSeconds = messageLoopDeadlineSeconds)
+{
+    // Shared, so a marker still queued after a failed wait writes to nothing freed.
+    auto arrived = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([arrived] { *arrived = true; });
+    return runMessageLoopUntil ([&] { return *arrived; }, deadlineSeconds);
+}
+
+// Runs the message loop until every timer of a period up to periodMs that is running now has
+// fired (or been stopped), and everything posted so far has been dispatched. Proves that
+// something a timer would do has not happened, without guessing how long the timer may take:
+// JUCE calls due timers in the order they come due, and a probe of periodMs started now comes
+// due no sooner than those timers and behind any that come due with it.
+inline ::testing::AssertionResult runMessageLoopUntilTimersFire (int periodMs, double deadlineSeconds = messageLoopDeadlineSeconds)
+{
+    struct Probe : juce::Timer
+    {
+        bool fired = false;
+        void timerCallback() override
+        {
+            fired = true;
+            stopTimer();
+        }
+    } probe;
+
+    probe.startTimer (periodMs);
+    if (auto posted = runPostedMessages (deadlineSeconds); ! posted)
+        return posted;
+    return runMessageLoopUntil ([&] { return probe.fired; }, deadlineSeconds);
+}
+
+// Runs the message loop until a learn handed to it has bound controller cc to paramID.
+inline ::testing::AssertionResult runMessageLoopUntilBound (const Vyrn::MidiLearnManager& manager,
+                                                            const juce::String& paramID, int cc)
+{
+    return runMessageLoopUntil ([&]
+    {
+        const auto& bindings = manager.getParameterToCc();
+        const auto binding = bindings.find (paramID);
+        return binding != bindings.end() && binding->second == cc;
+    });
 }
 
 // Points HOME at a new empty folder for its lifetime, restoring the old one after.

@@ -15,9 +15,6 @@ const juce::Identifier mapType ("Map");
 const juce::Identifier paramProperty ("param");
 const juce::Identifier ccProperty ("cc");
 
-// Short enough that a learned binding shows at once, and the timer only runs while a learn is open.
-constexpr int completionPollMilliseconds = 15;
-
 // Armed for an ID that names no parameter: the next controller disarms
 // learning and binds nothing.
 constexpr int noParameter = numParameters;

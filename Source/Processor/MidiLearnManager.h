@@ -49,6 +49,10 @@ public:
     void armLearning (const juce::String& paramID);
     bool isLearning() const noexcept { return learnTarget.load() >= 0; }
 
+    // How often the message thread looks for a handed-over learn while one is open: short
+    // enough that a learned binding shows at once; the timer runs only while a learn is open.
+    static constexpr int completionPollMilliseconds = 15;
+
     // Message thread: the end of a learn handed over by postLearnCompletion.
     void completeLearn (int cc, const juce::String& paramID);
 

@@ -189,7 +189,7 @@ TEST_F (EditorActionsTest, MidiLearnMenuArmsLearningAndClearsAMapping)
     popups.menus[0].onResult (1);
     EXPECT_TRUE (processor->midiLearn.isLearning());
     sendController (*processor, 74, 0);
-    vyrn::test::runMessageLoop();
+    EXPECT_TRUE (vyrn::test::runMessageLoopUntilBound (processor->midiLearn, "filter_cutoff", 74));
     EXPECT_EQ (processor->midiLearn.getParameterToCc(), (std::map<juce::String, int> { { "filter_cutoff", 74 } }));
     sendController (*processor, 74, 127);
     EXPECT_FLOAT_EQ (fixture.realValue ("filter_cutoff"), 20000.0f);

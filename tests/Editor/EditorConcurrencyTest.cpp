@@ -2,26 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <random>
 #include <thread>
 
-// The framework's own step of its message loop (modal loops are off in this build).
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
-// Runs the message loop for a while: timer callbacks and asynchronous updates arrive.
-void pumpMessages (int milliseconds)
+// The longest period among the editor's widget timers.
+int longestTimerPeriod (juce::Component& editor)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    int longest = 0;
+    for (auto* timer : vyrn::test::widgetTimers (editor))
+        longest = std::max (longest, timer->getTimerInterval());
+    return longest;
 }
 }
 
@@ -67,14 +62,19 @@ TEST (Concurrency, EditorOpenedAndClosedFiftyTimesWhileBlocksRender)
     for (int round = 0; round < 50; ++round)
     {
         auto editor = std::make_unique<VYRNAudioProcessorEditor> (processor);
-        pumpMessages (round % 10 == 0 ? 120 : 15);
+        // Now and then every widget timer fires from the message loop; otherwise what the
+        // editor and the moving parameters have posted arrives.
+        if (round % 10 == 0)
+            EXPECT_TRUE (vyrn::test::runMessageLoopUntilTimersFire (longestTimerPeriod (*editor)));
+        else
+            EXPECT_TRUE (vyrn::test::runPostedMessages());
         vyrn::test::tickAllTimers (*editor);
         if (round % 7 == 0)
             EditorTestAccess { *editor }.toggleFxPanel();
         if (round % 5 == 0)
             vyrn::test::snapshot (*editor);
         editor.reset();
-        pumpMessages (2);
+        EXPECT_TRUE (vyrn::test::runPostedMessages());
     }
 
     running = false;

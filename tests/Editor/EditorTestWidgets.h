@@ -71,11 +71,20 @@ inline std::vector<juce::Rectangle<int>> sortedBounds (const std::vector<juce::C
     return bounds;
 }
 
+// The timers of the editor's widgets, the tooltip window's aside.
+inline std::vector<juce::Timer*> widgetTimers (juce::Component& editor)
+{
+    std::vector<juce::Timer*> timers;
+    for (auto* child : editor.getChildren())
+        if (auto* timer = dynamic_cast<juce::Timer*> (child); timer != nullptr && dynamic_cast<juce::TooltipWindow*> (child) == nullptr)
+            timers.push_back (timer);
+    return timers;
+}
+
 // Runs every widget timer once, as the message loop would.
 inline void tickAllTimers (juce::Component& editor)
 {
-    for (auto* child : editor.getChildren())
-        if (auto* timer = dynamic_cast<juce::Timer*> (child); timer != nullptr && dynamic_cast<juce::TooltipWindow*> (child) == nullptr)
-            timer->timerCallback();
+    for (auto* timer : widgetTimers (editor))
+        timer->timerCallback();
 }
 }

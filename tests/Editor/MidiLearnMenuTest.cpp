@@ -82,7 +82,7 @@ TEST_F (MidiLearnMenuTest, LearnArmsTheParameterAndTheNextControllerMapsIt)
             << "arming alone changes no mapping";
 
         sendController (*processor, 71, 10);
-        vyrn::test::runMessageLoop();
+        EXPECT_TRUE (vyrn::test::runMessageLoopUntilBound (midiLearn, "filter_cutoff", 71));
 
         EXPECT_FALSE (midiLearn.isLearning());
         EXPECT_EQ (midiLearn.getParameterToCc(), (std::map<juce::String, int> { { "filter_cutoff", 71 } }));

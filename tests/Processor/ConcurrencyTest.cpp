@@ -44,10 +44,17 @@ TEST (Concurrency, RenderingWhileTheMessageThreadWorks)
         }
     });
 
+    // The message thread works until it has made every kind of change many times and the audio
+    // thread has rendered many blocks meanwhile, however the machine shares out its time; the
+    // deadline is reached only if one of the two stops making progress.
+    constexpr int minimumRounds = 1000;
+    constexpr long minimumBlocks = 1000;
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 300000.0;
+
     std::mt19937 random (2);
     juce::MemoryBlock state;
-    const auto end = juce::Time::getMillisecondCounter() + 5000;
-    for (int round = 0; juce::Time::getMillisecondCounter() < end; ++round)
+    int round = 0;
+    for (; (round < minimumRounds || blocks.load() < minimumBlocks) && juce::Time::getMillisecondCounterHiRes() < deadline; ++round)
     {
         processor->getStateInformation (state);
         processor->setStateInformation (state.getData(), (int) state.getSize());
@@ -67,14 +74,15 @@ TEST (Concurrency, RenderingWhileTheMessageThreadWorks)
         if (round % 7 == 0)
             processor->midiLearn.armLearning ("osc1_level");
 
-        vyrn::test::runMessageLoop (1);
+        EXPECT_TRUE (vyrn::test::runPostedMessages());
     }
 
     running = false;
     audio.join();
-    vyrn::test::runMessageLoop (20);
+    EXPECT_TRUE (vyrn::test::runPostedMessages());
 
     EXPECT_EQ (nonFinite.load(), 0);
-    EXPECT_GT (blocks.load(), 100);
+    EXPECT_GE (round, minimumRounds);
+    EXPECT_GE (blocks.load(), minimumBlocks);
 }
 }

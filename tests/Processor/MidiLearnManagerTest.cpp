@@ -13,8 +13,16 @@
 namespace
 {
 using vyrn::test::TemporaryHome;
-using vyrn::test::runMessageLoop;
+using vyrn::test::runMessageLoopUntil;
+using vyrn::test::runMessageLoopUntilBound;
 using Bindings = std::map<juce::String, int>;
+
+// Until the manager's own poll has run since now: a learn handed over before has been bound,
+// so whatever is not bound by then never will be.
+::testing::AssertionResult runLearnPoll()
+{
+    return vyrn::test::runMessageLoopUntilTimersFire (Vyrn::MidiLearnManager::completionPollMilliseconds);
+}
 
 juce::File settingsFile (const TemporaryHome& home)
 {
@@ -96,7 +104,7 @@ TEST_F (MidiLearnTest, LearnsSavesAppliesAndReloads)
     EXPECT_EQ (cutoff(), initialCutoff);
     EXPECT_EQ (processor->midiLearn.parameterForController (74), nullptr) << "bound before the message thread ran";
 
-    runMessageLoop();
+    EXPECT_TRUE (runMessageLoopUntilBound (processor->midiLearn, "filter_cutoff", 74));
 
     EXPECT_EQ (parseBindings (storedMappingsText (home)), (Bindings { { "filter_cutoff", 74 } }));
     EXPECT_FALSE (home.folder().getChildFile ("TORVAL Audio").exists());
@@ -128,7 +136,8 @@ TEST_F (MidiLearnTest, OnlyTheFirstControllerCompletesTheLearn)
         << "the second controller goes through the existing binding";
     EXPECT_EQ (changes, 0);
 
-    runMessageLoop();
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return changes > 0; }));
+    EXPECT_TRUE (runLearnPoll());
 
     EXPECT_EQ (changes, 1);
     expectBindings (midiLearn, { { "filter_cutoff", 71 } });
@@ -140,7 +149,7 @@ TEST_F (MidiLearnTest, ArmingAgainReplacesTheTarget)
     midiLearn.armLearning ("filter_cutoff");
     midiLearn.armLearning ("lfo1_rate_free");
     process ({ cc (3, 10, 5) });
-    runMessageLoop();
+    EXPECT_TRUE (runMessageLoopUntilBound (midiLearn, "lfo1_rate_free", 10));
     expectBindings (midiLearn, { { "lfo1_rate_free", 10 } });
 
     // An ID that names no parameter still takes the next controller, and binds nothing.
@@ -149,7 +158,7 @@ TEST_F (MidiLearnTest, ArmingAgainReplacesTheTarget)
     process ({ cc (1, 10, 127) });
     EXPECT_FALSE (midiLearn.isLearning());
     EXPECT_EQ (vyrn::test::getParameter (*processor, "lfo1_rate_free"), 1.0f) << "the learn controller's value is not applied";
-    runMessageLoop();
+    EXPECT_TRUE (runLearnPoll());
     expectBindings (midiLearn, { { "lfo1_rate_free", 10 } });
 }
 
@@ -161,14 +170,14 @@ TEST_F (MidiLearnTest, ChannelModeMessagesNeitherCompleteALearnNorMoveAParameter
     // All sound off, reset controllers, all notes off, mono and poly mode on.
     for (int number : { 120, 121, 123, 126, 127 })
         process ({ cc (1, number, 0) });
-    runMessageLoop();
+    EXPECT_TRUE (runLearnPoll());
 
     EXPECT_TRUE (midiLearn.isLearning()) << "a channel-mode message is not a controller";
     expectBindings (midiLearn, {});
     EXPECT_FALSE (settingsFile (home).exists());
 
     process ({ cc (1, 119, 0) });
-    runMessageLoop();
+    EXPECT_TRUE (runMessageLoopUntilBound (midiLearn, "filter_cutoff", 119));
     expectBindings (midiLearn, { { "filter_cutoff", 119 } });
 
     // A stored binding on a channel-mode number is dropped, so it never routes.
@@ -214,7 +223,8 @@ TEST_F (MidiLearnTest, ABlockThatCompletesALearnAllocatesNothingAndTheMessageThr
     EXPECT_EQ (changes, 0);
     expectBindings (midiLearn, {});
 
-    runMessageLoop();
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return changes > 0; }));
+    EXPECT_TRUE (runLearnPoll());
 
     EXPECT_EQ (changes, 1);
     EXPECT_TRUE (changedOnMessageThread);
@@ -226,7 +236,8 @@ TEST_F (MidiLearnTest, ABlockThatCompletesALearnAllocatesNothingAndTheMessageThr
     process ({ cc (1, 20, 0) });
     midiLearn.armLearning ("lfo1_rate_free");
     process ({ cc (1, 21, 0) });
-    runMessageLoop();
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return changes > 2; }));
+    EXPECT_TRUE (runLearnPoll());
     EXPECT_EQ (changes, 3);
     expectBindings (midiLearn, { { "filter_cutoff", 74 }, { "filter_resonance", 20 }, { "lfo1_rate_free", 21 } });
 }
@@ -239,7 +250,7 @@ TEST (MidiLearnManager, CompletionQueuedPastTheProcessorsLifetimeDoesNothing)
     vyrn::test::render (*processor, 64, controllerBlock ({ cc (1, 74, 1) }));
     processor.reset();
 
-    runMessageLoop();
+    EXPECT_TRUE (runLearnPoll());
 
     EXPECT_FALSE (settingsFile (home).exists());
 }
@@ -322,7 +333,7 @@ TEST_F (MidiLearnTest, ASettingsFileThatCouldNotBeReadIsNeverWrittenOver)
           {
               midiLearn.armLearning ("filter_cutoff");
               process ({ cc (1, 74, 100) });
-              runMessageLoop();
+              EXPECT_TRUE (runMessageLoopUntilBound (midiLearn, "filter_cutoff", 74));
           },
           { { "filter_cutoff", 74 } } },
         { "clear", { { "master_pan", 10 } }, [&] { midiLearn.removeMapping ("master_pan"); }, {} },

@@ -27,8 +27,9 @@ TEST (VyrnTextDisplay, ShowsTheSourcesTextAtOnceAndKeepsItWithoutATimer)
     VyrnTextDisplay display ([&] { return source; }, editorRed, 17.0f, 0);
     EXPECT_EQ (display.getCurrentText(), "Init");
 
+    // Without a timer (the poll table shows none runs at rate 0) only a queued update could change it.
     source = "Later";
-    vyrn::test::runMessageLoop (30);
+    EXPECT_TRUE (vyrn::test::runPostedMessages());
     EXPECT_EQ (display.getCurrentText(), "Init");
 
     VyrnTextDisplay withoutSource ({}, editorGreen, 12.0f, 5);
