@@ -4,83 +4,134 @@
 # menu of the filter cutoff knob and the settings menu, each menu dismissed with Escape, and
 # the save dialog, confirmed with Return. No step may crash or hang the program, and it must
 # quit cleanly on SIGTERM at the end.
-# Usage: standalone-actions.sh APP SCREENS_DIR
-# Every step leaves a screenshot in SCREENS_DIR (actions-*.png).
+# Usage: standalone-actions.sh APP ARTWORK_DIR SCREENS_DIR (ARTWORK_DIR: the pictures the build embeds)
+# Every step leaves a screenshot in SCREENS_DIR (actions-*.png), taken once the step's effect
+# shows and the picture is still.
 set -u
 app="$1"
-screens="$2"
+artwork="$2"
+screens="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/x-session.sh"
-
-editor_width=1280
-editor_height=853
 
 command -v xdotool >/dev/null || x_session_fail "xdotool is missing"
 mkdir -p "$screens" || x_session_fail "cannot create $screens"
 x_session_start || x_session_fail "no X server"
 x_session_launch "$app"
 window="$(x_session_wait_for_window VYRN)" || x_session_fail "the VYRN window never appeared"
+x_session_locate_editor "$window" || x_session_fail "no room for the editor"
 root="$(xwininfo -root | awk '/Window id:/ { print $4; exit }')"
-
-# The editor sits below the framework's title bar, inside a thin border.
-read -r width height < <(x_session_window_size "$window")
-border=$(( (width - editor_width) / 2 ))
-top=$(( height - editor_height - border ))
-[ "$border" -ge 0 ] && [ "$top" -ge 0 ] || x_session_fail "a ${width}x${height} window cannot hold the editor"
+pngtopnm "$artwork/background_main.png" >"$x_session_dir/main.ppm" 2>/dev/null || x_session_fail "no background_main.png"
+pngtopnm "$artwork/background_fx.png" >"$x_session_dir/fx.ppm" 2>/dev/null || x_session_fail "no background_fx.png"
 
 expect_alive()
 {
     kill -0 "$x_session_app_pid" 2>/dev/null || x_session_fail "the program is gone after: $1"
 }
 
-# The editor's pixels now, as $x_session_dir/NAME.ppm and SCREENS_DIR/actions-NAME.png.
-capture_editor()
+# Waits until the editor is still in a state CHECK [ARGS...] accepts (see x_session_wait_for_editor),
+# then keeps it as $x_session_dir/NAME.ppm and SCREENS_DIR/actions-NAME.png; fails with WHAT otherwise.
+expect_editor()
 {
-    x_session_screenshot "$window" "$x_session_dir/window.ppm" || x_session_fail "no screenshot"
-    pamcut -left "$border" -top "$top" -width "$editor_width" -height "$editor_height" \
-        "$x_session_dir/window.ppm" >"$x_session_dir/$1.ppm" || x_session_fail "cannot cut the editor out"
-    pnmtopng "$x_session_dir/$1.ppm" >"$screens/actions-$1.png" 2>/dev/null || x_session_fail "cannot write actions-$1.png"
+    local name="$1" what="$2"
+    shift 2
+    if ! x_session_wait_for_editor "$x_session_timeout" "$x_session_dir/$name.ppm" "$@"; then
+        pnmtopng "$x_session_dir/$name.ppm" >"$screens/actions-$name.png" 2>/dev/null
+        x_session_fail "$what ($x_session_mismatch); the last capture is actions-$name.png"
+    fi
+    pnmtopng "$x_session_dir/$name.ppm" >"$screens/actions-$name.png" 2>/dev/null || x_session_fail "cannot write actions-$name.png"
 }
 
-# The whole screen, for the menus, which open in windows of their own.
-capture_screen()
+# A rectangle (x y w h, editor coordinates) of an editor capture, as a PPM on stdout.
+cut_area()
 {
-    x_session_screenshot "$root" "$x_session_dir/screen.ppm" || x_session_fail "no screenshot"
-    pnmtopng "$x_session_dir/screen.ppm" >"$screens/actions-$1.png" 2>/dev/null || x_session_fail "cannot write actions-$1.png"
+    pamcut -left "$1" -top "$2" -width "$3" -height "$4" "$5"
 }
 
-# A rectangle of the editor (x y w h, editor coordinates) as a PPM on stdout.
-editor_area()
+# Whether a rectangle of the editor capture is the PPM REFERENCE. Usage: area_is REFERENCE X Y W H SHOT
+area_is()
 {
-    x_session_screenshot "$window" "$x_session_dir/area-window.ppm" || return 1
-    pamcut -left $(( border + $1 )) -top $(( top + $2 )) -width "$3" -height "$4" "$x_session_dir/area-window.ppm"
+    local reference="$1"
+    shift
+    cut_area "$@" | cmp -s - "$reference"
 }
 
-# Viewable top-level windows other than the synth's own: the popup menus.
-count_popups()
+area_differs()
 {
-    local id count=0
+    ! area_is "$@"
+}
+
+# The FX page's artwork, without the synth page's modulation matrix.
+fx_page_shown()
+{
+    x_session_shows_artwork "$x_session_dir/fx.ppm" "$1" && area_differs "$x_session_dir/matrix-synth.ppm" $matrix_strip "$1"
+}
+
+# The editor capture SHOT as the capture REFERENCE apart from the live areas: back where it
+# was, with the area a closed popup covered drawn again. That area, drawn on its own, may
+# round a few edge pixels otherwise than the whole editor drawn at once (a mean difference
+# near 0.0001); a closed menu left on the screen comes to about 0.5, a dialog to 7.
+back_to()
+{
+    local difference
+    difference="$(x_session_masked_difference "$1" "$2" "$x_session_dir/still.ppm" mean)" || return 1
+    if ! awk -v d="$difference" 'BEGIN { exit !(d < 0.01) }'; then
+        x_session_mismatch="the editor is not as in $(basename "$1"): a mean difference of $difference"
+        return 1
+    fi
+}
+
+# Viewable top-level windows other than the synth's own: the popup menus and dialogs.
+popups()
+{
+    local id
     for id in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
         [ "$((id))" -eq "$((window))" ] && continue
-        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && count=$(( count + 1 ))
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
     done
-    echo "$count"
 }
 
-# Runs the check (a shell command) until it succeeds, for up to five seconds.
-wait_until()
+no_popups()
 {
-    for _ in $(seq 1 50); do
-        eval "$1" && return 0
-        sleep 0.1
-    done
-    return 1
+    [ -z "$(popups)" ]
 }
 
-# Clicks at editor coordinates (x, y) with a button (1 left, 3 right).
-click_editor()
+# Captures the whole screen to $x_session_dir/NAME.ppm; menus open in windows of their own.
+capture_screen()
 {
-    xdotool mousemove --window "$window" $(( border + $1 )) $(( top + $2 )) click "$3" || x_session_fail "xdotool could not click"
+    x_session_screenshot "$root" "$x_session_dir/$1.ppm"
+}
+
+# Succeeds when a popup is open and drawn: in two screen captures in a row its pixels are the
+# same, hold more than one colour and differ from what the screen showed there before it
+# opened (before.ppm; a window mapped but not painted yet still shows that). Leaves the
+# screen in screen.ppm.
+popup_drawn()
+{
+    local id x y w h shot
+    id="$(popups | head -n 1)"
+    [ -n "$id" ] || return 1
+    read -r x y w h < <(xwininfo -id "$id" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+                                                 /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }')
+    capture_screen earlier && capture_screen screen || return 1
+    for shot in before earlier screen; do
+        pamcut -left "$x" -top "$y" -width "$w" -height "$h" "$x_session_dir/$shot.ppm" >"$x_session_dir/popup-$shot.ppm" || return 1
+    done
+    cmp -s "$x_session_dir/popup-earlier.ppm" "$x_session_dir/popup-screen.ppm" \
+        && ! cmp -s "$x_session_dir/popup-before.ppm" "$x_session_dir/popup-screen.ppm" \
+        && [ "$(ppmhist -noheader "$x_session_dir/popup-screen.ppm" | wc -l)" -gt 1 ]
+}
+
+# Clicks at editor coordinates (x, y) with a button, waits until a popup is drawn and keeps
+# the screen as actions-NAME.png; fails with WHAT otherwise.
+# Usage: expect_popup_after_click X Y BUTTON NAME WHAT
+expect_popup_after_click()
+{
+    local x="$1" y="$2" button="$3" name="$4" what="$5"
+    capture_screen before || x_session_fail "no screenshot"
+    x_session_click_editor "$x" "$y" "$button" || x_session_fail "xdotool could not click"
+    x_session_wait_until "$x_session_timeout" popup_drawn || x_session_fail "$what"
+    pnmtopng "$x_session_dir/screen.ppm" >"$screens/actions-$name.png" 2>/dev/null || x_session_fail "cannot write actions-$name.png"
 }
 
 # The synth page's modulation matrix, which the FX page does not show.
@@ -88,69 +139,60 @@ matrix_strip="20 700 1240 65"
 # The preset name display.
 name_display="392 34 250 29"
 
-sleep 1
-capture_editor 0-start
-editor_area $matrix_strip >"$x_session_dir/matrix-synth.ppm" || x_session_fail "no screenshot"
-[ "$(count_popups)" -eq 0 ] || x_session_fail "a popup is open before anything was clicked"
+x_session_park_pointer || x_session_fail "xdotool cannot move the pointer"
+expect_editor 0-start "the synth page never showed" x_session_shows_artwork "$x_session_dir/main.ppm"
+cut_area $matrix_strip "$x_session_dir/0-start.ppm" >"$x_session_dir/matrix-synth.ppm" || x_session_fail "cannot cut the matrix out"
+no_popups || x_session_fail "a popup is open before anything was clicked"
 
 # 1. The FX button (1139, 36, 50 x 24) shows the FX page; a second click brings the synth page back.
-click_editor 1164 48 1
-wait_until '! editor_area $matrix_strip | cmp -s - "$x_session_dir/matrix-synth.ppm"' \
-    || x_session_fail "the FX button did not change the page"
-sleep 0.3
-capture_editor 1-fx-page
+x_session_click_editor 1164 48 1 || x_session_fail "xdotool could not click"
+expect_editor 1-fx-page "the FX button did not show the FX page" fx_page_shown
 expect_alive "the FX button"
 
-click_editor 1164 48 1
-wait_until 'editor_area $matrix_strip | cmp -s - "$x_session_dir/matrix-synth.ppm"' \
-    || x_session_fail "the second click on the FX button did not bring the synth page back"
-capture_editor 2-synth-page
+x_session_click_editor 1164 48 1 || x_session_fail "xdotool could not click"
+expect_editor 2-synth-page "the second click on the FX button did not bring the synth page back" \
+    area_is "$x_session_dir/matrix-synth.ppm" $matrix_strip
 expect_alive "the FX button again"
 
 # 2. "Next preset" (649, 41, 13 x 14) changes the name shown (refreshed ten times a second).
-editor_area $name_display >"$x_session_dir/name-before.ppm" || x_session_fail "no screenshot"
-click_editor 655 48 1
-wait_until '! editor_area $name_display | cmp -s - "$x_session_dir/name-before.ppm"' \
-    || x_session_fail "the preset name did not change after next preset"
-capture_editor 3-next-preset
+cut_area $name_display "$x_session_dir/2-synth-page.ppm" >"$x_session_dir/name-before.ppm" || x_session_fail "cannot cut the name out"
+x_session_click_editor 655 48 1 || x_session_fail "xdotool could not click"
+expect_editor 3-next-preset "the preset name did not change after next preset" \
+    area_differs "$x_session_dir/name-before.ppm" $name_display
 expect_alive "next preset"
 
 # 3. A right-click on the filter cutoff knob (606, 373, 69 x 69) opens the MIDI-learn menu.
-click_editor 640 407 3
-wait_until '[ "$(count_popups)" -ge 1 ]' || x_session_fail "no menu appeared on a right-click on the filter cutoff knob"
-sleep 0.3
-capture_screen 4-midi-learn-menu
+expect_popup_after_click 640 407 3 4-midi-learn-menu "no menu appeared on a right-click on the filter cutoff knob"
 expect_alive "the right-click"
 xdotool key Escape
-wait_until '[ "$(count_popups)" -eq 0 ]' || x_session_fail "Escape did not close the MIDI-learn menu"
-capture_editor 5-midi-learn-menu-closed
+x_session_wait_until "$x_session_timeout" no_popups || x_session_fail "Escape did not close the MIDI-learn menu"
+expect_editor 5-midi-learn-menu-closed "the editor was not drawn again after the MIDI-learn menu closed" \
+    back_to "$x_session_dir/3-next-preset.ppm"
 expect_alive "closing the MIDI-learn menu"
 
 # 4. The settings button (1197, 30, 35 x 35) opens the settings menu.
-click_editor 1214 47 1
-wait_until '[ "$(count_popups)" -ge 1 ]' || x_session_fail "no menu appeared on a click on the settings button"
-sleep 0.3
-capture_screen 6-settings-menu
+expect_popup_after_click 1214 47 1 6-settings-menu "no menu appeared on a click on the settings button"
 expect_alive "the settings button"
 xdotool key Escape
-wait_until '[ "$(count_popups)" -eq 0 ]' || x_session_fail "Escape did not close the settings menu"
-capture_editor 7-settings-menu-closed
+x_session_wait_until "$x_session_timeout" no_popups || x_session_fail "Escape did not close the settings menu"
+expect_editor 7-settings-menu-closed "the editor was not drawn again after the settings menu closed" \
+    back_to "$x_session_dir/5-midi-learn-menu-closed.ppm"
 expect_alive "closing the settings menu"
 
 # 5. The save button (829, 42, 40 x 11) opens the save dialog at the current preset's file name;
 #    Return saves it there.
 presets="$x_session_dir/home/Documents/VYRN Presets"
-click_editor 849 47 1
-wait_until '[ -n "$(xwininfo -root -children | grep -F "\"Save VYRN preset\"")" ]' || x_session_fail "no save dialog appeared"
-sleep 0.5
-capture_screen 8-save-dialog
+expect_popup_after_click 849 47 1 8-save-dialog "no save dialog appeared"
+x_session_find_window "Save VYRN preset" >/dev/null || x_session_fail "the save button opened something other than the save dialog"
 expect_alive "the save button"
 xdotool key Return
-wait_until '[ -f "$presets/TORVAL_PANIC.vyrpreset" ]' || x_session_fail "Return in the save dialog wrote no TORVAL_PANIC.vyrpreset"
-wait_until '[ "$(count_popups)" -eq 0 ]' || x_session_fail "the save dialog stayed open"
+x_session_wait_until "$x_session_timeout" test -f "$presets/TORVAL_PANIC.vyrpreset" \
+    || x_session_fail "Return in the save dialog wrote no TORVAL_PANIC.vyrpreset"
+x_session_wait_until "$x_session_timeout" no_popups || x_session_fail "the save dialog stayed open"
+expect_editor 9-saved "the editor was not drawn again after the save dialog closed" \
+    back_to "$x_session_dir/7-settings-menu-closed.ppm"
 head -c 38 "$presets/TORVAL_PANIC.vyrpreset" | grep -q '^<?xml version="1.0" encoding="UTF-8"?>' \
     || x_session_fail "the saved preset is not an XML document"
-capture_editor 9-saved
 expect_alive "saving"
 
 x_session_stop_app || x_session_fail "the program did not quit on SIGTERM"

@@ -1,37 +1,17 @@
 #!/usr/bin/env bash
 # Starts the standalone synth on a virtual display, waits for its window, asks it to
-# terminate and expects a clean exit within five seconds.
+# terminate and expects a clean exit.
 set -u
 app="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/x-session.sh"
 export HOME="$(mktemp -d)"
-trap 'rm -rf "$HOME"' EXIT
+trap 'x_session_cleanup; rm -rf "$HOME"' EXIT
 
 "$app" >/dev/null 2>&1 &
-pid=$!
+x_session_app_pid=$!
 
-shown=0
-for _ in $(seq 1 150); do
-    if xwininfo -root -tree 2>/dev/null | grep -q '"VYRN"'; then shown=1; break; fi
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ "$shown" -ne 1 ]; then
-    echo "the VYRN window never appeared"
-    kill -KILL "$pid" 2>/dev/null
-    exit 1
-fi
-
-kill -TERM "$pid"
-for _ in $(seq 1 50); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-        wait "$pid"
-        status=$?
-        echo "exited with status $status"
-        exit "$status"
-    fi
-    sleep 0.1
-done
-
-echo "still running 5 s after SIGTERM"
-kill -KILL "$pid"
-exit 1
+x_session_wait_for_window VYRN >/dev/null || x_session_fail "the VYRN window never appeared"
+x_session_stop_app || x_session_fail "still running $x_session_timeout s after SIGTERM"
+echo "exited with status $x_session_app_status"
+exit "$x_session_app_status"
