@@ -67,7 +67,7 @@ inline ::testing::AssertionResult runMessageLoopUntilTimersFire (int periodMs, d
         }
     } probe;
 
-    probe.startTimer (periodMs);
+    probe.startTimer (juce::jmax (1, periodMs)); // a period of 0 would stop the probe
     if (auto posted = runPostedMessages (deadlineSeconds); ! posted)
         return posted;
     return runMessageLoopUntil ([&] { return probe.fired; }, deadlineSeconds);

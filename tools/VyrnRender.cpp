@@ -1,14 +1,13 @@
 // vyrn-render: renders notes or a MIDI file through the synth's processor into a WAV file.
 
 #include "Processor/ParameterLayout.h"
-#include "Processor/RegularFile.h"
+#include "Processor/SafeFileAccess.h"
 #include "Processor/VYRNAudioProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <ctime>
 #include <iostream>
-#include <limits>
 #include <optional>
 
 #include <sys/stat.h>
@@ -170,10 +169,13 @@ void listParameters (VYRNAudioProcessor& processor)
     }
 }
 
+// Far more than any state block or MIDI file the renderer takes.
+constexpr size_t maxInputFileSize = 64 << 20;
+
 // The whole of an input file; a FIFO or a device would stall the render for ever.
 juce::MemoryBlock readInputFile (const juce::File& file, const juce::String& what)
 {
-    auto contents = Vyrn::readRegularFile (file, std::numeric_limits<size_t>::max());
+    auto contents = Vyrn::readRegularFile (file, maxInputFileSize);
     const auto path = file.getFullPathName();
     switch (contents.failure)
     {
@@ -182,8 +184,9 @@ juce::MemoryBlock readInputFile (const juce::File& file, const juce::String& wha
         case Vyrn::RegularFileContents::Failure::folder:
         case Vyrn::RegularFileContents::Failure::notRegular:
             throw BadArgument { what + " is not a regular file: " + path };
-        case Vyrn::RegularFileContents::Failure::missing:
         case Vyrn::RegularFileContents::Failure::tooLarge:
+            throw BadArgument { what + " is larger than " + juce::String ((int) (maxInputFileSize >> 20)) + " MB: " + path };
+        case Vyrn::RegularFileContents::Failure::missing:
         case Vyrn::RegularFileContents::Failure::unreadable:
             break;
     }
@@ -276,12 +279,6 @@ void applySettings (VYRNAudioProcessor& processor, const Options& o)
     }
 }
 
-// A hidden name beside the target: the file appears under its own name only once complete.
-juce::File temporaryBeside (const juce::File& target)
-{
-    return target.getParentDirectory().getNonexistentChildFile ("." + target.getFileName(), ".part", false);
-}
-
 int run (const juce::StringArray& args)
 {
     const auto options = parseArguments (args);
@@ -319,10 +316,11 @@ int run (const juce::StringArray& args)
         throw BadArgument { "a WAV file holds at most " + juce::String (maxFrames) + " frames, not " + juce::String (totalFrames)
                             + ": render shorter or at a lower rate" };
 
-    // Both files replace their targets only once the whole render has succeeded; on any failure
-    // the targets stay as they were and the temporary files go.
+    // Both files go to temporary files first and replace their targets, the WAV and then the
+    // state, only once the whole render has succeeded; on any failure before that the targets
+    // stay as they were and the temporary files go.
     const BadArgument cannotWriteOutput { "cannot write output: " + options.out.getFullPathName() };
-    const juce::TemporaryFile wavFile (options.out, temporaryBeside (options.out));
+    const juce::TemporaryFile wavFile (options.out, Vyrn::temporaryFileBeside (options.out));
     double cpu = 0.0;
     {
         auto stream = std::make_unique<juce::FileOutputStream> (wavFile.getFile());
@@ -371,7 +369,7 @@ int run (const juce::StringArray& args)
     {
         juce::MemoryBlock state;
         processor.getStateInformation (state);
-        stateFile.emplace (options.stateOut, temporaryBeside (options.stateOut));
+        stateFile.emplace (options.stateOut, Vyrn::temporaryFileBeside (options.stateOut));
         if (! stateFile->getFile().appendData (state.getData(), state.getSize())
             || stateFile->getFile().getSize() != (juce::int64) state.getSize())
             throw cannotWriteState;

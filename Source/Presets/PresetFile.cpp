@@ -1,6 +1,6 @@
 #include "PresetFile.h"
 
-#include "Processor/RegularFile.h"
+#include "Processor/SafeFileAccess.h"
 #include "Processor/UntrustedXml.h"
 
 #include <cerrno>
@@ -12,18 +12,6 @@ namespace Vyrn::PresetFile
 namespace
 {
 constexpr const char* shortWriteReason = "Only part of the preset reached the disk";
-
-// A hidden name without the preset extension, so that a rescan never lists a leftover. It is
-// cut to stay a legal name (at most 255 bytes) even for a target whose name is near that
-// limit, with room for the number and ".part" that follow it.
-juce::String temporaryNamePrefix (const juce::File& file)
-{
-    constexpr size_t maxPrefixBytes = 240;
-    auto prefix = "." + file.getFileName();
-    while (prefix.getNumBytesAsUTF8() > maxPrefixBytes)
-        prefix = prefix.dropLastCharacters (1);
-    return prefix;
-}
 }
 
 bool hasPresetExtension (const juce::File& file)
@@ -108,7 +96,8 @@ juce::Result write (const juce::ValueTree& state, const juce::File& file)
     const auto folder = file.getParentDirectory();
     const auto madeFolder = folder.createDirectory();
 
-    const juce::TemporaryFile temporary (file, folder.getNonexistentChildFile (temporaryNamePrefix (file), ".part", false));
+    // Named to end in ".part", so that a rescan never lists a leftover.
+    const juce::TemporaryFile temporary (file, temporaryFileBeside (file));
     {
         juce::FileOutputStream out (temporary.getFile());
 

@@ -60,7 +60,7 @@ Document read (const juce::File& file);
 
 // Writes the tree in the framework's default XML text format, creating the parent folder.
 // The text goes to a temporary file beside the target, which replaces the target only once
-// every byte is on disk: on failure the target is as it was, and the result tells why in the
+// every byte is written: on failure the target is as it was, and the result tells why in the
 // system's words ("File name too long", "Permission denied", ...).
 juce::Result write (const juce::ValueTree& state, const juce::File& file);
 }

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace
 {
@@ -132,27 +133,37 @@ TEST_F (VyrnRender, HelpPrintsTheUsage)
     }
 }
 
+// Over an old file, and under the longest name a file may have (255 bytes), whose temporary
+// file beside it must still be a legal name.
 TEST_F (VyrnRender, WritesOneSecondOfStereoFloat)
 {
-    const auto out = dir.getChildFile ("x.wav");
-    out.replaceWithText ("old audio");
-    const auto result = runRender ({ "--seconds", "1", "--out", out.getFullPathName() });
-    ASSERT_EQ (result.exitCode, 0) << result.output;
-    EXPECT_TRUE (result.output.matchesWildcard ("rendered 1 s of audio in * s CPU (*x real time)*", false)) << result.output;
+    for (const auto& name : { juce::String ("x.wav"), juce::String::repeatedString ("n", 251) + ".wav" })
+    {
+        SCOPED_TRACE (name.length());
+        const auto out = dir.getChildFile (name);
+        const auto state = dir.getChildFile (name.replace (".wav", ".bin"));
+        out.replaceWithText ("old audio");
+        const auto result = runRender ({ "--seconds", "1", "--out", out.getFullPathName(), "--state-out", state.getFullPathName() });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_TRUE (result.output.matchesWildcard ("rendered 1 s of audio in * s CPU (*x real time)*", false)) << result.output;
 
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (out.createInputStream().release(), true));
-    ASSERT_NE (reader, nullptr);
-    EXPECT_EQ (reader->numChannels, 2u);
-    EXPECT_EQ (reader->sampleRate, 48000.0);
-    EXPECT_EQ (reader->lengthInSamples, 48000);
-    EXPECT_EQ (reader->bitsPerSample, 32u);
-    EXPECT_TRUE (reader->usesFloatingPointData);
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (out.createInputStream().release(), true));
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->numChannels, 2u);
+        EXPECT_EQ (reader->sampleRate, 48000.0);
+        EXPECT_EQ (reader->lengthInSamples, 48000);
+        EXPECT_EQ (reader->bitsPerSample, 32u);
+        EXPECT_TRUE (reader->usesFloatingPointData);
+        EXPECT_GT (state.getSize(), 0);
 
-    // The writer's fixed 104-byte header, which the longest RIFF length depends on, and no
-    // temporary file left beside the output.
-    EXPECT_EQ (out.getSize(), 104 + 48000 * 8);
-    EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+        // The writer's fixed 104-byte header, which the longest RIFF length depends on, and no
+        // temporary file left beside the outputs.
+        EXPECT_EQ (out.getSize(), 104 + 48000 * 8);
+        EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+        out.deleteFile();
+        state.deleteFile();
+    }
 }
 
 TEST_F (VyrnRender, StateRoundTripIsByteIdentical)
@@ -204,6 +215,10 @@ TEST_F (VyrnRender, BadArgumentsExitWithTwoAndWriteNothing)
     const auto oldWav = dir.getChildFile ("old.wav"), oldState = dir.getChildFile ("old.bin");
     oldWav.replaceWithText ("old audio");
     oldState.replaceWithText ("old state");
+    // Sparse: nothing is written, and nothing is read either.
+    const auto huge = dir.getChildFile ("huge.bin");
+    huge.create();
+    ASSERT_EQ (::truncate (huge.getFullPathName().toRawUTF8(), (65 << 20)), 0);
     const auto fifo = dir.getChildFile ("fifo");
     ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
 
@@ -235,6 +250,7 @@ TEST_F (VyrnRender, BadArgumentsExitWithTwoAndWriteNothing)
         { { "--state-out", out.getFullPathName() }, "--out and --state-out name the same file: " },
         { { "--state-in", dir.getChildFile ("missing.bin").getFullPathName() }, "cannot read state file: " },
         { { "--state-in", fifo.getFullPathName() }, "state file is not a regular file: " },
+        { { "--state-in", huge.getFullPathName() }, "state file is larger than 64 MB: " },
         { { "--out", fifo.getFullPathName() }, "cannot write output: " },
         { { "--state-in", presetFile.getFullPathName() }, "not a VYRN state block: " },
         { { "--state-in", foreignRoot.getFullPathName() }, "not a VYRN state block: " },

@@ -24,4 +24,9 @@ struct RegularFileContents
 };
 
 RegularFileContents readRegularFile (const juce::File& file, size_t maxBytes);
+
+// A hidden, unused name beside target for writing its new contents to, before they replace it
+// in one move: a failed write then leaves target as it was. Kept a legal name (at most 255
+// bytes) even for a target whose own name is near that limit.
+juce::File temporaryFileBeside (const juce::File& target);
 }

@@ -1,4 +1,4 @@
-#include "RegularFile.h"
+#include "SafeFileAccess.h"
 
 #include <cerrno>
 
@@ -46,5 +46,15 @@ RegularFileContents readRegularFile (const juce::File& file, size_t maxBytes)
         if (contents.bytes.getSize() > maxBytes)
             return fail (Failure::tooLarge);
     }
+}
+
+juce::File temporaryFileBeside (const juce::File& target)
+{
+    // Room for the number and ".part" that may follow the prefix.
+    constexpr size_t maxPrefixBytes = 240;
+    auto prefix = "." + target.getFileName();
+    while (prefix.getNumBytesAsUTF8() > maxPrefixBytes)
+        prefix = prefix.dropLastCharacters (1);
+    return target.getParentDirectory().getNonexistentChildFile (prefix, ".part", false);
 }
 }
