@@ -6,11 +6,15 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <iostream>
 #include <optional>
 
+#include <pthread.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -55,6 +59,65 @@ const char* const usage =
 struct BadArgument
 {
     juce::String message;
+};
+
+// Ctrl-C, a kill or a closed terminal ends a render early: its temporary files go, its targets
+// stay as they were, and it ends by that signal, as the shell expects.
+constexpr int stopSignals[] = { SIGINT, SIGTERM, SIGHUP };
+volatile std::sig_atomic_t caughtSignal = 0;
+
+struct Interrupted
+{
+    int signal;
+};
+
+void noteStopSignal (int signal)
+{
+    caughtSignal = signal;
+}
+
+// A signal ignored on entry (nohup, a background job) stays ignored.
+void catchStopSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = noteStopSignal;
+    sigemptyset (&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : stopSignals)
+    {
+        struct sigaction previous {};
+        if (sigaction (signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+            sigaction (signal, &action, nullptr);
+    }
+}
+
+void stopIfSignalled()
+{
+    if (caughtSignal != 0)
+        throw Interrupted { caughtSignal };
+}
+
+// Holds the stop signals back while it lives, so that the moves replacing the targets run to
+// their end; one that comes meanwhile finds the render done.
+class StopSignalsHeld
+{
+public:
+    StopSignalsHeld()
+    {
+        sigset_t held;
+        sigemptyset (&held);
+        for (const int signal : stopSignals)
+            sigaddset (&held, signal);
+        pthread_sigmask (SIG_BLOCK, &held, &previous);
+    }
+
+    ~StopSignalsHeld() { pthread_sigmask (SIG_SETMASK, &previous, nullptr); }
+
+    StopSignalsHeld (const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator= (const StopSignalsHeld&) = delete;
+
+private:
+    sigset_t previous;
 };
 
 double threadCpuSeconds()
@@ -106,6 +169,24 @@ std::vector<NoteEvent> parseNotes (const juce::String& text)
     return notes;
 }
 
+// Whether two paths end at one file, however spelt: through a linked folder, a link to the
+// file or another name of it.
+bool namesTheSameFile (const juce::File& a, const juce::File& b)
+{
+    if (a == b)
+        return true;
+
+    struct stat first {}, second {};
+    const auto sameEntry = [&] { return first.st_dev == second.st_dev && first.st_ino == second.st_ino; };
+    if (::stat (a.getFullPathName().toRawUTF8(), &first) == 0 && ::stat (b.getFullPathName().toRawUTF8(), &second) == 0)
+        return sameEntry();
+
+    return a.getFileName() == b.getFileName()
+        && ::stat (a.getParentDirectory().getFullPathName().toRawUTF8(), &first) == 0
+        && ::stat (b.getParentDirectory().getFullPathName().toRawUTF8(), &second) == 0
+        && sameEntry();
+}
+
 Options parseArguments (const juce::StringArray& args)
 {
     Options o;
@@ -152,7 +233,7 @@ Options parseArguments (const juce::StringArray& args)
         throw BadArgument { "--block must be between 1 and 65536" };
     if (o.seconds && ! (*o.seconds >= 0.0 && *o.seconds <= maxSeconds))
         throw BadArgument { "--seconds must be between 0 and " + juce::String ((int) maxSeconds) };
-    if (o.out == o.stateOut)
+    if (o.stateOut != juce::File() && namesTheSameFile (o.out, o.stateOut))
         throw BadArgument { "--out and --state-out name the same file: " + o.out.getFullPathName() };
     return o;
 }
@@ -194,13 +275,67 @@ juce::MemoryBlock readInputFile (const juce::File& file, const juce::String& wha
 }
 
 // Refuses, before any work, a target that the final move could not or should not replace:
-// a folder, a FIFO or device, or a name in a folder that does not exist.
+// a folder, a FIFO or device, or a name in a folder that does not exist or takes no new files
+// (the temporary file goes there first).
 void requireWritableTarget (const juce::File& file, const juce::String& what)
 {
     struct stat info {};
     const bool exists = ::stat (file.getFullPathName().toRawUTF8(), &info) == 0;
-    if ((exists && (! S_ISREG (info.st_mode) || ! file.hasWriteAccess())) || ! file.getParentDirectory().isDirectory())
+    const auto folder = file.getParentDirectory();
+    if ((exists && (! S_ISREG (info.st_mode) || ! file.hasWriteAccess())) || ! folder.isDirectory()
+        || ::access (folder.getFullPathName().toRawUTF8(), W_OK | X_OK) != 0)
         throw BadArgument { "cannot write " + what + ": " + file.getFullPathName() };
+}
+
+bool moveOver (const juce::File& from, const juce::File& to)
+{
+    return std::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
+}
+
+// Puts the finished WAV in place of --out, then the state in place of --state-out, or leaves
+// both as they were: the old WAV stays on the disk under a hidden name until the state is in
+// place, and goes back if the state's move fails.
+void replaceTargets (const Options& o, const juce::File& wav, const juce::File* state)
+{
+    const juce::String cannotWriteOutput = "cannot write output: " + o.out.getFullPathName();
+    if (state == nullptr)
+    {
+        if (! moveOver (wav, o.out))
+            throw BadArgument { cannotWriteOutput };
+        return;
+    }
+
+    const bool keepOldWav = o.out.existsAsFile();
+    const auto oldWav = keepOldWav ? Vyrn::keepBeside (o.out) : juce::File();
+    if (keepOldWav && oldWav == juce::File())
+        throw BadArgument { cannotWriteOutput };
+
+    // What to add to the message when the old WAV cannot go back: where it is.
+    const auto restoreOldWav = [&]() -> juce::String
+    {
+        if (moveOver (oldWav, o.out))
+        {
+            oldWav.deleteFile(); // the second name of a file that was never moved
+            return {};
+        }
+        return "; the old output is kept as " + oldWav.getFullPathName();
+    };
+
+    if (! moveOver (wav, o.out))
+        throw BadArgument { cannotWriteOutput + (keepOldWav ? restoreOldWav() : juce::String()) };
+
+    if (! moveOver (*state, o.stateOut))
+    {
+        juce::String kept;
+        if (keepOldWav)
+            kept = restoreOldWav();
+        else
+            o.out.deleteFile();
+        throw BadArgument { "cannot write state file: " + o.stateOut.getFullPathName() + kept };
+    }
+
+    if (keepOldWav)
+        oldWav.deleteFile();
 }
 
 // The bytes JUCE's writer puts before the audio, taken from the writer itself.
@@ -296,6 +431,7 @@ int run (const juce::StringArray& args)
         return 0;
     }
 
+    catchStopSignals();
     requireWritableTarget (options.out, "output");
     if (options.stateOut != juce::File())
         requireWritableTarget (options.stateOut, "state file");
@@ -339,6 +475,7 @@ int run (const juce::StringArray& args)
         const double cpuStart = threadCpuSeconds();
         for (juce::int64 position = 0; position < totalFrames; position += options.block)
         {
+            stopIfSignalled();
             const int n = (int) juce::jmin ((juce::int64) options.block, totalFrames - position);
             midi.clear();
             while (nextEvent < sequence.getNumEvents())
@@ -360,25 +497,33 @@ int run (const juce::StringArray& args)
     } // the writer completes the header as it closes the file
 
     // A failed final write can pass unnoticed by the stream: count the bytes.
-    if (wavFile.getFile().getSize() != headerBytes + totalFrames * bytesPerFrame)
+    if (wavFile.getFile().getSize() != headerBytes + totalFrames * bytesPerFrame || ! Vyrn::flushToDisk (wavFile.getFile()))
         throw cannotWriteOutput;
 
-    const BadArgument cannotWriteState { "cannot write state file: " + options.stateOut.getFullPathName() };
     std::optional<juce::TemporaryFile> stateFile;
     if (options.stateOut != juce::File())
     {
+        const BadArgument cannotWriteState { "cannot write state file: " + options.stateOut.getFullPathName() };
         juce::MemoryBlock state;
         processor.getStateInformation (state);
         stateFile.emplace (options.stateOut, Vyrn::temporaryFileBeside (options.stateOut));
-        if (! stateFile->getFile().appendData (state.getData(), state.getSize())
-            || stateFile->getFile().getSize() != (juce::int64) state.getSize())
+        {
+            juce::FileOutputStream stream (stateFile->getFile());
+            if (! stream.openedOk() || ! stream.write (state.getData(), state.getSize()))
+                throw cannotWriteState;
+            stream.flush(); // to the disk
+            if (stream.getStatus().failed())
+                throw cannotWriteState;
+        }
+        if (stateFile->getFile().getSize() != (juce::int64) state.getSize())
             throw cannotWriteState;
     }
 
-    if (! wavFile.overwriteTargetFileWithTemporary())
-        throw cannotWriteOutput;
-    if (stateFile && ! stateFile->overwriteTargetFileWithTemporary())
-        throw cannotWriteState;
+    {
+        const StopSignalsHeld held;
+        stopIfSignalled();
+        replaceTargets (options, wavFile.getFile(), stateFile ? &stateFile->getFile() : nullptr);
+    }
 
     std::cerr << "rendered " << seconds << " s of audio in " << cpu << " s CPU ("
               << (cpu > 0.0 ? seconds / cpu : 0.0) << "x real time)" << std::endl;
@@ -401,5 +546,12 @@ int main (int argc, char* argv[])
     {
         std::cerr << "vyrn-render: " << e.message << std::endl;
         return 2;
+    }
+    catch (const Interrupted& e)
+    {
+        // Everything the render made is gone by now; end as the signal would have.
+        std::signal (e.signal, SIG_DFL);
+        std::raise (e.signal);
+        return 128 + e.signal;
     }
 }

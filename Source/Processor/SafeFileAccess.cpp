@@ -1,6 +1,7 @@
 #include "SafeFileAccess.h"
 
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,13 +49,85 @@ RegularFileContents readRegularFile (const juce::File& file, size_t maxBytes)
     }
 }
 
-juce::File temporaryFileBeside (const juce::File& target)
+namespace
 {
-    // Room for the number and ".part" that may follow the prefix.
+// Hidden names beside target, tried in turn until one is free: ".NAME.part", ".NAME.2.part", ...
+// claim makes the name's entry and returns its errno (0 on success); any answer but "taken"
+// ends the search. Returns the name claimed, or File() with errno set.
+template <typename Claim>
+juce::File claimNameBeside (const juce::File& target, Claim&& claim)
+{
+    // Room for the number and ".part" that follow the prefix.
     constexpr size_t maxPrefixBytes = 240;
+    constexpr int maxTries = 10000;
+
     auto prefix = "." + target.getFileName();
     while (prefix.getNumBytesAsUTF8() > maxPrefixBytes)
         prefix = prefix.dropLastCharacters (1);
-    return target.getParentDirectory().getNonexistentChildFile (prefix, ".part", false);
+
+    const auto folder = target.getParentDirectory();
+    for (int number = 1; number <= maxTries; ++number)
+    {
+        const auto name = folder.getChildFile (prefix + (number > 1 ? "." + juce::String (number) : juce::String()) + ".part");
+        const int error = claim (name.getFullPathName().toRawUTF8());
+        if (error == 0)
+            return name;
+        if (error != EEXIST)
+        {
+            errno = error;
+            return {};
+        }
+    }
+    errno = EEXIST;
+    return {};
+}
+
+
+// A new, empty file of our own under a hidden name beside target, or File() with errno set.
+juce::File createFileBeside (const juce::File& target)
+{
+    // The mode the framework's file streams create files with.
+    return claimNameBeside (target, [] (const char* path)
+    {
+        const int fd = ::open (path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return errno;
+        ::close (fd);
+        return 0;
+    });
+}
+}
+
+juce::File temporaryFileBeside (const juce::File& target)
+{
+    if (const auto created = createFileBeside (target); created != juce::File())
+        return created;
+    return claimNameBeside (target, [] (const char*) { return 0; });
+}
+
+juce::File keepBeside (const juce::File& target)
+{
+    const auto source = target.getFullPathName();
+    if (const auto linked = claimNameBeside (target, [&] (const char* path) { return ::link (source.toRawUTF8(), path) == 0 ? 0 : errno; });
+        linked != juce::File())
+        return linked;
+
+    // Moved over a file made for it, so that nothing else is replaced.
+    const auto placeholder = createFileBeside (target);
+    if (placeholder == juce::File())
+        return {};
+    if (std::rename (source.toRawUTF8(), placeholder.getFullPathName().toRawUTF8()) == 0)
+        return placeholder;
+    placeholder.deleteFile();
+    return {};
+}
+
+bool flushToDisk (const juce::File& file)
+{
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool flushed = ::fsync (fd) == 0;
+    return ::close (fd) == 0 && flushed;
 }
 }

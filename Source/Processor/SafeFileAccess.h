@@ -25,8 +25,20 @@ struct RegularFileContents
 
 RegularFileContents readRegularFile (const juce::File& file, size_t maxBytes);
 
-// A hidden, unused name beside target for writing its new contents to, before they replace it
-// in one move: a failed write then leaves target as it was. Kept a legal name (at most 255
-// bytes) even for a target whose own name is near that limit.
+// A new, empty hidden file beside target (".NAME.part", ".NAME.2.part", ...) for writing its
+// new contents to, before they replace it in one move: a failed write then leaves target as it
+// was. The file is created exclusively, so that two writers never share one and nothing that
+// already has the name (a link included) is opened. Kept a legal name (at most 255 bytes) even
+// for a target whose own name is near that limit. Where no file can be created, the first name
+// is returned uncreated, and opening it tells why.
 juce::File temporaryFileBeside (const juce::File& target);
+
+// A second, hidden name beside target for the file it names, made as a hard link; or where
+// the file system links no files, target moved there. Either way the file stays on the disk
+// under that name until it is put back or deleted. Returns File() when neither works.
+juce::File keepBeside (const juce::File& target);
+
+// Writes what the system holds of file's contents to the disk, so that a crash just after
+// file replaces another never leaves an empty file in its place.
+bool flushToDisk (const juce::File& file);
 }

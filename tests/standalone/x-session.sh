@@ -74,7 +74,9 @@ x_session_cleanup()
 # Runs CHECK (a command and its arguments) until it succeeds, and polls again a tenth of a
 # second after each failure, for at most SECONDS of wall-clock time: a count of tries would end
 # early on a loaded machine, where each try takes longer than its pause. Gives up at once when
-# the program started by x_session_launch is gone, as then nothing can change any more.
+# the program started by x_session_launch is gone, as then nothing can change any more; but
+# CHECK runs once more first, since the program may have ended between the failed try and the
+# look (a wait for its exit among others).
 # Usage: x_session_wait_until SECONDS CHECK [ARGS...]
 x_session_wait_until()
 {
@@ -82,6 +84,7 @@ x_session_wait_until()
     shift
     until "$@"; do
         if [ -n "$x_session_app_pid" ] && ! kill -0 "$x_session_app_pid" 2>/dev/null; then
+            "$@" && return 0
             echo "the program has exited" >&2
             return 1
         fi
@@ -331,21 +334,23 @@ x_session_app_gone()
 }
 
 # Asks the program to quit and keeps its exit status in x_session_app_status; kills it and
-# fails if it is still running after x_session_timeout seconds.
+# fails if it is still running after x_session_timeout seconds. A program that has already
+# ended gets no signal: the shell may have reaped it, and its number may be another's by now.
 x_session_stop_app()
 {
-    local pid="$x_session_app_pid"
+    local pid="$x_session_app_pid" stopped=0
     [ -z "$pid" ] && return 0
-    kill -TERM "$pid" 2>/dev/null
-    if x_session_wait_until "$x_session_timeout" x_session_app_gone; then
-        wait "$pid"
-        x_session_app_status=$?
-        x_session_app_pid=""
-        return 0
+    x_session_app_gone || kill -TERM "$pid" 2>/dev/null
+    if ! x_session_wait_until "$x_session_timeout" x_session_app_gone && ! x_session_app_gone; then
+        kill -KILL "$pid" 2>/dev/null
+        stopped=1
     fi
-    kill -KILL "$pid" 2>/dev/null
+    # The shell keeps the status of a child it has reaped, for wait to return.
     wait "$pid" 2>/dev/null
-    x_session_app_status="killed"
+    x_session_app_status=$?
     x_session_app_pid=""
-    return 1
+    if [ "$stopped" = 1 ]; then
+        x_session_app_status="killed"
+        return 1
+    fi
 }

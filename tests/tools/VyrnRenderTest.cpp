@@ -3,12 +3,17 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <thread>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -21,19 +26,39 @@ struct RunResult
 
 constexpr int bothStreams = juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr;
 
-// output holds what the renderer printed on the streams asked for, both by default. With
-// fileSizeBlocks (512-byte blocks) it runs under `ulimit -f`, SIGXFSZ ignored, so that a
-// write past the limit fails instead of killing it. A run still going after a minute fails
-// the test and is killed.
-RunResult runRender (juce::StringArray args, int streams = bothStreams, int fileSizeBlocks = 0)
+// The user "nobody", whom a test run as root can give files of others and folders without rights.
+constexpr const char* nobody = "65534";
+
+bool runsAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+// The renderer's command line: with fileSizeBlocks (512-byte blocks) under `ulimit -f`, SIGXFSZ
+// ignored, so that a write past the limit fails instead of killing it; with asNobody as that user.
+juce::StringArray renderCommand (juce::StringArray args, int fileSizeBlocks = 0, bool asNobody = false)
 {
     args.insert (0, VYRN_RENDER_PATH);
+    if (asNobody)
+    {
+        juce::StringArray demoted { "setpriv", juce::String ("--reuid=") + nobody, juce::String ("--regid=") + nobody, "--clear-groups" };
+        demoted.addArray (args);
+        args = demoted;
+    }
     if (fileSizeBlocks > 0)
     {
         juce::StringArray limited { "/bin/sh", "-c", "ulimit -f " + juce::String (fileSizeBlocks) + " && trap '' XFSZ && exec \"$@\"", "sh" };
         limited.addArray (args);
         args = limited;
     }
+    return args;
+}
+
+// output holds what the renderer printed on the streams asked for, both by default. A run
+// still going after a minute fails the test and is killed.
+RunResult runRender (juce::StringArray args, int streams = bothStreams, int fileSizeBlocks = 0, bool asNobody = false)
+{
+    args = renderCommand (args, fileSizeBlocks, asNobody);
 
     juce::ChildProcess process;
     RunResult result;
@@ -83,6 +108,79 @@ std::map<juce::String, juce::String> snapshotOf (const juce::File& folder)
     }
     return entries;
 }
+
+// A renderer started with the stop signals at their defaults, whatever this process does with
+// them, and its output thrown away; stop() sends a signal and waits for the end.
+class RunningRender
+{
+public:
+    explicit RunningRender (const juce::StringArray& args)
+    {
+        const auto command = renderCommand (args, fileSizeLimitBlocks);
+        std::vector<std::string> strings;
+        for (const auto& arg : command)
+            strings.push_back (arg.toStdString());
+        std::vector<char*> argv;
+        for (auto& string : strings)
+            argv.push_back (string.data());
+        argv.push_back (nullptr);
+
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init (&files);
+        posix_spawn_file_actions_addopen (&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen (&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init (&attributes);
+        sigset_t signals;
+        sigemptyset (&signals);
+        for (const int signal : { SIGINT, SIGTERM, SIGHUP })
+            sigaddset (&signals, signal);
+        posix_spawnattr_setsigdefault (&attributes, &signals);
+        sigemptyset (&signals);
+        posix_spawnattr_setsigmask (&attributes, &signals);
+        posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        if (posix_spawn (&pid, argv[0], &files, &attributes, argv.data(), environ) != 0)
+            pid = -1;
+        posix_spawnattr_destroy (&attributes);
+        posix_spawn_file_actions_destroy (&files);
+    }
+
+    ~RunningRender()
+    {
+        if (running())
+        {
+            ::kill (pid, SIGKILL);
+            ::waitpid (pid, &status, 0);
+        }
+    }
+
+    bool started() const { return pid > 0; }
+
+    bool running()
+    {
+        if (pid > 0 && ! ended && ::waitpid (pid, &status, WNOHANG) == pid)
+            ended = true;
+        return pid > 0 && ! ended;
+    }
+
+    // The wait status once it has ended, or nothing if it still runs after a minute.
+    std::optional<int> stop (int signal)
+    {
+        ::kill (pid, signal);
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + 60000.0;
+        while (running() && juce::Time::getMillisecondCounterHiRes() < deadline)
+            juce::Thread::sleep (5);
+        return running() ? std::nullopt : std::optional<int> (status);
+    }
+
+    // A render that ignores its signal stops at a quarter of a gigabyte.
+    static constexpr int fileSizeLimitBlocks = 512 * 1024;
+
+private:
+    pid_t pid = -1;
+    int status = 0;
+    bool ended = false;
+};
 
 class VyrnRender : public ::testing::Test
 {
@@ -166,6 +264,67 @@ TEST_F (VyrnRender, WritesOneSecondOfStereoFloat)
     }
 }
 
+// A link or a file that already holds a temporary name is left alone, and the render writes
+// neither through the link nor over the file.
+TEST_F (VyrnRender, LeavesWhatHoldsItsTemporaryNamesAlone)
+{
+    const auto out = dir.getChildFile ("x.wav"), state = dir.getChildFile ("x.bin");
+    const auto link = dir.getChildFile (".x.wav.part"), foreign = dir.getChildFile (".x.bin.part");
+    ASSERT_EQ (::symlink ("elsewhere.wav", link.getFullPathName().toRawUTF8()), 0);
+    ASSERT_TRUE (foreign.replaceWithText ("someone's"));
+
+    const auto result = runRender ({ "--seconds", "0.1", "--out", out.getFullPathName(), "--state-out", state.getFullPathName() });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    struct stat info {};
+    ASSERT_EQ (::lstat (out.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_TRUE (S_ISREG (info.st_mode));
+    EXPECT_EQ (out.getSize(), 104 + 4800 * 8);
+    EXPECT_GT (state.getSize(), 0);
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (link.getLinkedTarget(), dir.getChildFile ("elsewhere.wav"));
+    EXPECT_FALSE (dir.getChildFile ("elsewhere.wav").exists());
+    EXPECT_EQ (foreign.loadFileAsString(), "someone's");
+    EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 2);
+}
+
+// Ctrl-C, a kill or a closed terminal in the middle of a render: the temporary files go, both
+// targets stay as they were, and the renderer ends by the signal (128 + its number, to a shell).
+TEST_F (VyrnRender, ASignalEndsTheRenderAndLeavesTheTargetsAsTheyWere)
+{
+    const auto out = dir.getChildFile ("old.wav"), state = dir.getChildFile ("old.bin");
+    ASSERT_TRUE (out.replaceWithText ("old audio") && state.replaceWithText ("old state"));
+
+    // The render's temporary WAV, once audio has reached it.
+    const auto renderingStarted = [&]
+    {
+        for (const auto& entry : juce::RangedDirectoryIterator (dir, false, ".old.wav*.part", juce::File::findFiles))
+            if (entry.getFileSize() > 104)
+                return true;
+        return false;
+    };
+
+    for (const int signal : { SIGINT, SIGTERM, SIGHUP })
+    {
+        SCOPED_TRACE (strsignal (signal));
+        const auto before = snapshotOf (dir);
+        RunningRender render ({ "--seconds", "3600", "--notes", "60:0:3600,64:0:3600,67:0:3600",
+                                "--out", out.getFullPathName(), "--state-out", state.getFullPathName() });
+        ASSERT_TRUE (render.started());
+
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + 60000.0;
+        while (! renderingStarted() && render.running() && juce::Time::getMillisecondCounterHiRes() < deadline)
+            juce::Thread::sleep (1);
+        ASSERT_TRUE (renderingStarted()) << "no audio reached a temporary file";
+
+        const auto status = render.stop (signal);
+        ASSERT_TRUE (status.has_value()) << "still running a minute after the signal";
+        EXPECT_TRUE (WIFSIGNALED (*status) && WTERMSIG (*status) == signal)
+            << (WIFEXITED (*status) ? "exited with " + std::to_string (WEXITSTATUS (*status)) : "ended by signal " + std::to_string (WTERMSIG (*status)));
+        EXPECT_EQ (snapshotOf (dir), before);
+    }
+}
+
 TEST_F (VyrnRender, StateRoundTripIsByteIdentical)
 {
     const auto s = dir.getChildFile ("s.bin"), t = dir.getChildFile ("t.bin");
@@ -222,6 +381,35 @@ TEST_F (VyrnRender, BadArgumentsExitWithTwoAndWriteNothing)
     const auto fifo = dir.getChildFile ("fifo");
     ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
 
+    // Two spellings of one file: through a linked folder, and a link to the file.
+    const auto real = dir.getChildFile ("real"), alias = dir.getChildFile ("alias"), oldWavLink = dir.getChildFile ("old-link.wav");
+    ASSERT_TRUE (real.createDirectory());
+    ASSERT_EQ (::symlink ("real", alias.getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("old.wav", oldWavLink.getFullPathName().toRawUTF8()), 0);
+
+    // For the rows run as nobody: a folder of nobody's, a shared folder (sticky, as /tmp) with
+    // a state file of root's that anyone may write but only root replace, and a folder that
+    // takes no new files with files that anyone may write. Only a run as root can set them up.
+    const auto mine = dir.getChildFile ("mine"), shared = dir.getChildFile ("shared"), locked = dir.getChildFile ("locked");
+    const auto myWav = mine.getChildFile ("x.wav"), sharedState = shared.getChildFile ("state.bin");
+    const auto lockedWav = locked.getChildFile ("x.wav"), lockedState = locked.getChildFile ("state.bin");
+    if (runsAsRoot())
+    {
+        const auto setMode = [] (const juce::File& file, mode_t mode) { ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), mode), 0); };
+        const auto giveToNobody = [] (const juce::File& file) { ASSERT_EQ (::chown (file.getFullPathName().toRawUTF8(), 65534, 65534), 0); };
+        setMode (dir, 0755);
+        ASSERT_TRUE (mine.createDirectory() && myWav.replaceWithText ("my old audio"));
+        giveToNobody (mine);
+        giveToNobody (myWav);
+        ASSERT_TRUE (shared.createDirectory() && sharedState.replaceWithText ("root's state"));
+        setMode (shared, 01777);
+        setMode (sharedState, 0666);
+        ASSERT_TRUE (locked.createDirectory() && lockedWav.replaceWithText ("locked audio") && lockedState.replaceWithText ("locked state"));
+        setMode (lockedWav, 0666);
+        setMode (lockedState, 0666);
+        setMode (locked, 0555);
+    }
+
     // At 200 kHz, 2684.354495 s make 536870899 frames, the most whose RIFF size fits 32 bits,
     // and 2684.3545 s one frame more. Under a file-size limit of 64 blocks (32 KB) a render that
     // is not refused fails at its first writes.
@@ -230,6 +418,7 @@ TEST_F (VyrnRender, BadArgumentsExitWithTwoAndWriteNothing)
         juce::StringArray args;
         juce::String message;
         int fileSizeBlocks = 0;
+        bool asNobody = false;
     };
     const Case cases[] = {
         { { "--set", "no_such_param=1" }, "unknown parameter: no_such_param" },
@@ -248,6 +437,9 @@ TEST_F (VyrnRender, BadArgumentsExitWithTwoAndWriteNothing)
         { { "--out", "--help" }, "--out needs a value" },
         { { "--state-out", "--help" }, "--state-out needs a value" },
         { { "--state-out", out.getFullPathName() }, "--out and --state-out name the same file: " },
+        { { "--out", real.getChildFile ("x.wav").getFullPathName(), "--state-out", alias.getChildFile ("x.wav").getFullPathName() },
+          "--out and --state-out name the same file: " },
+        { { "--out", oldWav.getFullPathName(), "--state-out", oldWavLink.getFullPathName() }, "--out and --state-out name the same file: " },
         { { "--state-in", dir.getChildFile ("missing.bin").getFullPathName() }, "cannot read state file: " },
         { { "--state-in", fifo.getFullPathName() }, "state file is not a regular file: " },
         { { "--state-in", huge.getFullPathName() }, "state file is larger than 64 MB: " },
@@ -263,10 +455,22 @@ TEST_F (VyrnRender, BadArgumentsExitWithTwoAndWriteNothing)
         // streamed, and the state waits for it.
         { { "--rate", "200000", "--seconds", "2684.354495" }, "cannot write output: ", 64 },
         { { "--seconds", "1", "--out", oldWav.getFullPathName(), "--state-out", oldState.getFullPathName() }, "cannot write output: ", 64 },
+        // The state's move fails after the WAV's has succeeded: the old WAV goes back.
+        { { "--out", myWav.getFullPathName(), "--state-out", sharedState.getFullPathName() },
+          "cannot write state file: " + sharedState.getFullPathName(), 0, true },
+        // Refused before the render, which would otherwise fail first at the file-size limit.
+        { { "--seconds", "3600", "--out", myWav.getFullPathName(), "--state-out", lockedState.getFullPathName() },
+          "cannot write state file: " + lockedState.getFullPathName(), 64, true },
+        { { "--out", lockedWav.getFullPathName() }, "cannot write output: " + lockedWav.getFullPathName(), 0, true },
     };
 
-    for (const auto& [extra, message, fileSizeBlocks] : cases)
+    for (const auto& [extra, message, fileSizeBlocks, asNobody] : cases)
     {
+        if (asNobody && ! runsAsRoot())
+        {
+            std::cout << "[ SKIPPED ROW ] needs root to set up: " << extra.joinIntoString (" ") << std::endl;
+            continue;
+        }
         const auto description = extra.joinIntoString (" ");
         // A short render, unless the case sets the length itself or through its notes.
         juce::StringArray args { "--out", out.getFullPathName() };
@@ -275,7 +479,7 @@ TEST_F (VyrnRender, BadArgumentsExitWithTwoAndWriteNothing)
         args.addArray (extra);
 
         const auto before = snapshotOf (dir);
-        const auto result = runRender (args, bothStreams, fileSizeBlocks);
+        const auto result = runRender (args, bothStreams, fileSizeBlocks, asNobody);
         EXPECT_EQ (result.exitCode, 2) << description;
         EXPECT_EQ (juce::StringArray::fromLines (result.output.trim()).size(), 1) << description << ": " << result.output;
         EXPECT_TRUE (result.output.startsWith ("vyrn-render: ") && result.output.contains (message))

@@ -93,12 +93,16 @@ TEST (VyrnLogoGlitch, BurstsFollowTheSchedule)
 TEST (VyrnLogoGlitch, MonotonicCounterAndItsWrap)
 {
     {
+        // Readings taken on either side of what they bound, so that a stall of the machine in
+        // between can only widen the window.
+        const auto before = juce::Time::getMillisecondCounter();
         VyrnLogoGlitch logo;
         ASSERT_TRUE (logo.millisecondClock != nullptr);
-        const auto counter = juce::Time::getMillisecondCounter();
-        EXPECT_LE (logo.millisecondClock() - counter, 1000u);
-        EXPECT_GE (logo.nextGlitchMs - counter, 7000u);
-        EXPECT_LE (logo.nextGlitchMs - counter, 15999u);
+        const auto reading = logo.millisecondClock();
+        const auto after = juce::Time::getMillisecondCounter();
+        EXPECT_LE (reading - before, after - before);
+        EXPECT_GE (logo.nextGlitchMs - before, 7000u);
+        EXPECT_LE (logo.nextGlitchMs - before, (after - before) + 15999u);
     }
 
     struct Case
