@@ -169,24 +169,6 @@ std::vector<NoteEvent> parseNotes (const juce::String& text)
     return notes;
 }
 
-// Whether two paths end at one file, however spelt: through a linked folder, a link to the
-// file or another name of it.
-bool namesTheSameFile (const juce::File& a, const juce::File& b)
-{
-    if (a == b)
-        return true;
-
-    struct stat first {}, second {};
-    const auto sameEntry = [&] { return first.st_dev == second.st_dev && first.st_ino == second.st_ino; };
-    if (::stat (a.getFullPathName().toRawUTF8(), &first) == 0 && ::stat (b.getFullPathName().toRawUTF8(), &second) == 0)
-        return sameEntry();
-
-    return a.getFileName() == b.getFileName()
-        && ::stat (a.getParentDirectory().getFullPathName().toRawUTF8(), &first) == 0
-        && ::stat (b.getParentDirectory().getFullPathName().toRawUTF8(), &second) == 0
-        && sameEntry();
-}
-
 Options parseArguments (const juce::StringArray& args)
 {
     Options o;
@@ -233,7 +215,7 @@ Options parseArguments (const juce::StringArray& args)
         throw BadArgument { "--block must be between 1 and 65536" };
     if (o.seconds && ! (*o.seconds >= 0.0 && *o.seconds <= maxSeconds))
         throw BadArgument { "--seconds must be between 0 and " + juce::String ((int) maxSeconds) };
-    if (o.stateOut != juce::File() && namesTheSameFile (o.out, o.stateOut))
+    if (o.stateOut != juce::File() && Vyrn::namesTheSameFile (o.out, o.stateOut))
         throw BadArgument { "--out and --state-out name the same file: " + o.out.getFullPathName() };
     return o;
 }
@@ -274,16 +256,27 @@ juce::MemoryBlock readInputFile (const juce::File& file, const juce::String& wha
     throw BadArgument { "cannot read " + what + ": " + path };
 }
 
+// Whether the move of a new file over target is refused by a sticky folder (as /tmp), where
+// only the owner of the file or of the folder may replace a file.
+bool stickyFolderKeeps (const juce::File& target)
+{
+    struct stat entry {}, folder {};
+    if (::geteuid() == 0 || ::lstat (target.getFullPathName().toRawUTF8(), &entry) != 0
+        || ::stat (target.getParentDirectory().getFullPathName().toRawUTF8(), &folder) != 0)
+        return false;
+    return (folder.st_mode & S_ISVTX) != 0 && entry.st_uid != ::geteuid() && folder.st_uid != ::geteuid();
+}
+
 // Refuses, before any work, a target that the final move could not or should not replace:
-// a folder, a FIFO or device, or a name in a folder that does not exist or takes no new files
-// (the temporary file goes there first).
+// a folder, a FIFO or device, a name in a folder that does not exist or takes no new files
+// (the temporary file goes there first), or another's file in a sticky folder.
 void requireWritableTarget (const juce::File& file, const juce::String& what)
 {
     struct stat info {};
     const bool exists = ::stat (file.getFullPathName().toRawUTF8(), &info) == 0;
     const auto folder = file.getParentDirectory();
     if ((exists && (! S_ISREG (info.st_mode) || ! file.hasWriteAccess())) || ! folder.isDirectory()
-        || ::access (folder.getFullPathName().toRawUTF8(), W_OK | X_OK) != 0)
+        || ::access (folder.getFullPathName().toRawUTF8(), W_OK | X_OK) != 0 || stickyFolderKeeps (file))
         throw BadArgument { "cannot write " + what + ": " + file.getFullPathName() };
 }
 
@@ -305,8 +298,10 @@ void replaceTargets (const Options& o, const juce::File& wav, const juce::File* 
         return;
     }
 
-    const bool keepOldWav = o.out.existsAsFile();
-    const auto oldWav = keepOldWav ? Vyrn::keepBeside (o.out) : juce::File();
+    // Whatever stands there, a link to nowhere included.
+    struct stat entry {};
+    const bool keepOldWav = ::lstat (o.out.getFullPathName().toRawUTF8(), &entry) == 0;
+    const auto oldWav = keepOldWav ? Vyrn::keepBeside (o.out, o.stateOut) : juce::File();
     if (keepOldWav && oldWav == juce::File())
         throw BadArgument { cannotWriteOutput };
 
@@ -456,7 +451,10 @@ int run (const juce::StringArray& args)
     // state, only once the whole render has succeeded; on any failure before that the targets
     // stay as they were and the temporary files go.
     const BadArgument cannotWriteOutput { "cannot write output: " + options.out.getFullPathName() };
-    const juce::TemporaryFile wavFile (options.out, Vyrn::temporaryFileBeside (options.out));
+    const auto wavName = Vyrn::temporaryFileBeside (options.out, options.stateOut);
+    if (wavName == juce::File())
+        throw cannotWriteOutput;
+    const juce::TemporaryFile wavFile (options.out, wavName);
     double cpu = 0.0;
     {
         auto stream = std::make_unique<juce::FileOutputStream> (wavFile.getFile());
@@ -506,7 +504,10 @@ int run (const juce::StringArray& args)
         const BadArgument cannotWriteState { "cannot write state file: " + options.stateOut.getFullPathName() };
         juce::MemoryBlock state;
         processor.getStateInformation (state);
-        stateFile.emplace (options.stateOut, Vyrn::temporaryFileBeside (options.stateOut));
+        const auto stateName = Vyrn::temporaryFileBeside (options.stateOut, options.out);
+        if (stateName == juce::File())
+            throw cannotWriteState;
+        stateFile.emplace (options.stateOut, stateName);
         {
             juce::FileOutputStream stream (stateFile->getFile());
             if (! stream.openedOk() || ! stream.write (state.getData(), state.getSize()))

@@ -97,14 +97,21 @@ juce::Result write (const juce::ValueTree& state, const juce::File& file)
     const auto madeFolder = folder.createDirectory();
 
     // Named to end in ".part", so that a rescan never lists a leftover.
-    const juce::TemporaryFile temporary (file, temporaryFileBeside (file));
+    const auto temporaryName = temporaryFileBeside (file);
+    if (temporaryName == juce::File())
+    {
+        // Where nothing stands in the folder's place, the folder's own failure says why;
+        // where something does (a plain file), the creation says it better than "File exists".
+        const int error = errno;
+        const auto reason = juce::Result::fail (juce::String (std::strerror (error)));
+        return madeFolder.failed() && ! folder.exists() ? madeFolder : reason;
+    }
+
+    const juce::TemporaryFile temporary (file, temporaryName);
     {
         juce::FileOutputStream out (temporary.getFile());
-
-        // Where nothing stands in the folder's place, the folder's own failure says why;
-        // where something does (a plain file), the open says it better than "File exists".
         if (! out.openedOk())
-            return madeFolder.failed() && ! folder.exists() ? madeFolder : out.getStatus();
+            return out.getStatus();
 
         if (! out.write (text.getData(), text.getDataSize()))
             return out.getStatus().failed() ? out.getStatus() : juce::Result::fail (shortWriteReason);

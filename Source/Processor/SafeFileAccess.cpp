@@ -49,13 +49,29 @@ RegularFileContents readRegularFile (const juce::File& file, size_t maxBytes)
     }
 }
 
+bool namesTheSameFile (const juce::File& a, const juce::File& b)
+{
+    if (a == b)
+        return true;
+
+    struct stat first {}, second {};
+    const auto sameEntry = [&] { return first.st_dev == second.st_dev && first.st_ino == second.st_ino; };
+    if (::stat (a.getFullPathName().toRawUTF8(), &first) == 0 && ::stat (b.getFullPathName().toRawUTF8(), &second) == 0)
+        return sameEntry();
+
+    return a.getFileName() == b.getFileName()
+        && ::stat (a.getParentDirectory().getFullPathName().toRawUTF8(), &first) == 0
+        && ::stat (b.getParentDirectory().getFullPathName().toRawUTF8(), &second) == 0
+        && sameEntry();
+}
+
 namespace
 {
 // Hidden names beside target, tried in turn until one is free: ".NAME.part", ".NAME.2.part", ...
 // claim makes the name's entry and returns its errno (0 on success); any answer but "taken"
 // ends the search. Returns the name claimed, or File() with errno set.
 template <typename Claim>
-juce::File claimNameBeside (const juce::File& target, Claim&& claim)
+juce::File claimNameBeside (const juce::File& target, const juce::File& avoid, Claim&& claim)
 {
     // Room for the number and ".part" that follow the prefix.
     constexpr size_t maxPrefixBytes = 240;
@@ -69,6 +85,9 @@ juce::File claimNameBeside (const juce::File& target, Claim&& claim)
     for (int number = 1; number <= maxTries; ++number)
     {
         const auto name = folder.getChildFile (prefix + (number > 1 ? "." + juce::String (number) : juce::String()) + ".part");
+        if (avoid != juce::File() && namesTheSameFile (name, avoid))
+            continue;
+
         const int error = claim (name.getFullPathName().toRawUTF8());
         if (error == 0)
             return name;
@@ -81,39 +100,34 @@ juce::File claimNameBeside (const juce::File& target, Claim&& claim)
     errno = EEXIST;
     return {};
 }
+}
 
-
-// A new, empty file of our own under a hidden name beside target, or File() with errno set.
-juce::File createFileBeside (const juce::File& target)
+juce::File temporaryFileBeside (const juce::File& target, const juce::File& avoid)
 {
-    // The mode the framework's file streams create files with.
-    return claimNameBeside (target, [] (const char* path)
+    return claimNameBeside (target, avoid, [] (const char* path)
     {
+        // The mode the framework's file streams create files with, less the umask; the
+        // framework opens the file again to write it, which its owner must be able to do.
         const int fd = ::open (path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0)
             return errno;
+        struct stat info {};
+        if (::fstat (fd, &info) == 0 && (info.st_mode & (S_IRUSR | S_IWUSR)) != (S_IRUSR | S_IWUSR))
+            ::fchmod (fd, (info.st_mode & 07777) | S_IRUSR | S_IWUSR);
         ::close (fd);
         return 0;
     });
 }
-}
 
-juce::File temporaryFileBeside (const juce::File& target)
-{
-    if (const auto created = createFileBeside (target); created != juce::File())
-        return created;
-    return claimNameBeside (target, [] (const char*) { return 0; });
-}
-
-juce::File keepBeside (const juce::File& target)
+juce::File keepBeside (const juce::File& target, const juce::File& avoid)
 {
     const auto source = target.getFullPathName();
-    if (const auto linked = claimNameBeside (target, [&] (const char* path) { return ::link (source.toRawUTF8(), path) == 0 ? 0 : errno; });
+    if (const auto linked = claimNameBeside (target, avoid, [&] (const char* path) { return ::link (source.toRawUTF8(), path) == 0 ? 0 : errno; });
         linked != juce::File())
         return linked;
 
     // Moved over a file made for it, so that nothing else is replaced.
-    const auto placeholder = createFileBeside (target);
+    const auto placeholder = temporaryFileBeside (target, avoid);
     if (placeholder == juce::File())
         return {};
     if (std::rename (source.toRawUTF8(), placeholder.getFullPathName().toRawUTF8()) == 0)

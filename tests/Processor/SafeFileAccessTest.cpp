@@ -13,10 +13,12 @@
 
 namespace
 {
+// An empty regular file that its owner may read and write: it is opened again to be written.
 bool isEmptyRegularFile (const juce::File& file)
 {
     struct stat info {};
-    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode) && info.st_size == 0;
+    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode) && info.st_size == 0
+        && (info.st_mode & (S_IRUSR | S_IWUSR)) == (S_IRUSR | S_IWUSR);
 }
 
 juce::String linkTargetOf (const juce::File& file)
@@ -43,6 +45,7 @@ TEST (TemporaryFileBeside, EachCallMakesAFileOfItsOwn)
         const char* what;
         juce::File first, second;
         std::function<void()> plant;
+        mode_t umask = 022;
     };
     const Case cases[] = {
         { "one target twice", dir.getChildFile ("a.wav"), dir.getChildFile ("a.wav"), [] {} },
@@ -51,14 +54,17 @@ TEST (TemporaryFileBeside, EachCallMakesAFileOfItsOwn)
           [&] { ASSERT_EQ (::symlink ("elsewhere.wav", planted.getFullPathName().toRawUTF8()), 0); } },
         { "the first name held by another's file", dir.getChildFile ("y.wav"), dir.getChildFile ("y.wav"),
           [&] { ASSERT_TRUE (foreign.replaceWithText ("someone's")); } },
+        { "a umask that takes everyone's write", dir.getChildFile ("b.wav"), dir.getChildFile ("b.wav"), [] {}, 0222 },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         c.plant();
+        const auto previousMask = ::umask (c.umask);
         const auto first = Vyrn::temporaryFileBeside (c.first);
         const auto second = Vyrn::temporaryFileBeside (c.second);
+        ::umask (previousMask);
         EXPECT_NE (first, second);
         for (const auto& file : { first, second })
         {
@@ -120,4 +126,30 @@ TEST (KeepBeside, KeepsTheFileUnderASecondName)
     EXPECT_EQ (home.folder().getChildFile (".x.wav.part").loadFileAsString(), "someone's");
 
     EXPECT_EQ (Vyrn::keepBeside (home.folder().getChildFile ("missing.wav")), juce::File());
+}
+
+// Where no file can be made, no name is handed out (whatever may hold it) and errno says why.
+TEST (TemporaryFileBeside, WhereNoFileCanBeMadeNoNameIsGiven)
+{
+    vyrn::test::TemporaryHome home;
+    const auto plainFile = home.folder().getChildFile ("plain");
+    ASSERT_TRUE (plainFile.replaceWithText ("not a folder"));
+
+    struct Case
+    {
+        const char* what;
+        juce::File target;
+        int error;
+    };
+    const Case cases[] = {
+        { "a folder that does not exist", home.folder().getChildFile ("missing/x.wav"), ENOENT },
+        { "a plain file where the folder should be", plainFile.getChildFile ("x.wav"), ENOTDIR },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        errno = 0;
+        EXPECT_EQ (Vyrn::temporaryFileBeside (c.target), juce::File());
+        EXPECT_EQ (errno, c.error);
+    }
 }

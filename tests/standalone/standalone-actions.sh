@@ -26,7 +26,7 @@ pngtopnm "$artwork/background_fx.png" >"$x_session_dir/fx.ppm" 2>/dev/null || x_
 
 expect_alive()
 {
-    kill -0 "$x_session_app_pid" 2>/dev/null || x_session_fail "the program is gone after: $1"
+    x_session_running "$x_session_app_pid" || x_session_fail "the program is gone after: $1"
 }
 
 # Waits until the editor is still in a state CHECK [ARGS...] accepts (see x_session_wait_for_editor),

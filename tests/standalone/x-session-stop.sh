@@ -49,6 +49,17 @@ elif [ "$x_session_app_status" != 3 ]; then
     fail "a program that had quit with 3 has status $x_session_app_status"
 fi
 
+# Gone and reaped, its number taken by another process (here one that was never this shell's
+# child): that process gets no signal.
+x_session_app_pid="$(sh -c 'sleep 1000 >/dev/null 2>&1 & echo $!')"
+stranger=$x_session_app_pid
+x_session_stop_app 2>/dev/null
+if kill -0 "$stranger" 2>/dev/null; then
+    kill -KILL "$stranger"
+else
+    fail "the stop signalled a process that was not the program's"
+fi
+
 # Deaf to SIGTERM from its first instruction (it inherits the ignored signal): killed when the
 # time is up.
 x_session_timeout=1
@@ -61,7 +72,7 @@ if x_session_stop_app; then
     fail "a program that ignores SIGTERM was reported as stopped ($x_session_app_status)"
 else
     [ "$x_session_app_status" = killed ] || fail "the deaf program's status is $x_session_app_status, not killed"
-    kill -0 "$deaf" 2>/dev/null && fail "the deaf program is still running"
+    x_session_running "$deaf" && fail "the deaf program is still running"
 fi
 [ -z "$x_session_app_pid" ] || fail "the stop kept the pid of the program it ended"
 

@@ -56,13 +56,21 @@ x_session_fail()
     exit 1
 }
 
+# Whether PID is a background job of this shell that has not ended. Unlike kill -0, never true
+# for another process that took the number of one that ended and was reaped.
+x_session_running()
+{
+    local running=" $(jobs -rp | tr '\n' ' ') "
+    [ -n "$1" ] && [[ $running == *" $1 "* ]]
+}
+
 x_session_cleanup()
 {
-    if [ -n "$x_session_app_pid" ] && kill -0 "$x_session_app_pid" 2>/dev/null; then
+    if x_session_running "$x_session_app_pid"; then
         kill -KILL "$x_session_app_pid" 2>/dev/null
         wait "$x_session_app_pid" 2>/dev/null
     fi
-    if [ -n "$x_session_xvfb_pid" ] && kill -0 "$x_session_xvfb_pid" 2>/dev/null; then
+    if x_session_running "$x_session_xvfb_pid"; then
         kill -TERM "$x_session_xvfb_pid" 2>/dev/null
         wait "$x_session_xvfb_pid" 2>/dev/null
     fi
@@ -83,7 +91,7 @@ x_session_wait_until()
     local deadline=$(( SECONDS + $1 ))
     shift
     until "$@"; do
-        if [ -n "$x_session_app_pid" ] && ! kill -0 "$x_session_app_pid" 2>/dev/null; then
+        if [ -n "$x_session_app_pid" ] && ! x_session_running "$x_session_app_pid"; then
             "$@" && return 0
             echo "the program has exited" >&2
             return 1
@@ -122,7 +130,7 @@ x_session_xvfb_owns()
 # True once our server listens on this display, or has quit (the display was taken).
 x_session_xvfb_settled()
 {
-    x_session_xvfb_owns "$1" || ! kill -0 "$x_session_xvfb_pid" 2>/dev/null
+    x_session_xvfb_owns "$1" || ! x_session_running "$x_session_xvfb_pid"
 }
 
 # Starts Xvfb on a free display with a screen large enough for the editor and sets DISPLAY.
@@ -140,7 +148,7 @@ x_session_start()
         Xvfb ":$number" -screen 0 1600x1000x24 -noreset -nolisten tcp >"$x_session_dir/xvfb.log" 2>&1 &
         x_session_xvfb_pid=$!
         x_session_wait_until "$x_session_timeout" x_session_xvfb_settled "$number"
-        if kill -0 "$x_session_xvfb_pid" 2>/dev/null && x_session_xvfb_owns "$number"; then
+        if x_session_running "$x_session_xvfb_pid" && x_session_xvfb_owns "$number"; then
             export DISPLAY=":$number"
             if xprop -root >/dev/null 2>&1; then
                 x_session_intern_wm_atoms
@@ -330,7 +338,7 @@ x_session_shows_artwork()
 # True once the program started by x_session_launch has ended.
 x_session_app_gone()
 {
-    ! kill -0 "$x_session_app_pid" 2>/dev/null
+    ! x_session_running "$x_session_app_pid"
 }
 
 # Asks the program to quit and keeps its exit status in x_session_app_status; kills it and

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -34,11 +35,41 @@ bool runsAsRoot()
     return ::geteuid() == 0;
 }
 
+// A copy of the renderer that nobody may run, wherever the build lies: the checkout may be in
+// a folder only its owner enters.
+class RendererForNobody
+{
+public:
+    RendererForNobody()
+    {
+        char pattern[] = "/tmp/vyrn-render-XXXXXX";
+        if (::mkdtemp (pattern) == nullptr)
+            return;
+        folder = juce::File (pattern);
+        ::chmod (pattern, 0755);
+        const auto copy = folder.getChildFile ("vyrn-render");
+        if (juce::File (VYRN_RENDER_PATH).copyFileTo (copy) && ::chmod (copy.getFullPathName().toRawUTF8(), 0755) == 0)
+            program = copy.getFullPathName();
+    }
+
+    ~RendererForNobody() { folder.deleteRecursively(); }
+
+    static juce::String path()
+    {
+        static const RendererForNobody renderer;
+        return renderer.program;
+    }
+
+private:
+    juce::File folder;
+    juce::String program;
+};
+
 // The renderer's command line: with fileSizeBlocks (512-byte blocks) under `ulimit -f`, SIGXFSZ
 // ignored, so that a write past the limit fails instead of killing it; with asNobody as that user.
 juce::StringArray renderCommand (juce::StringArray args, int fileSizeBlocks = 0, bool asNobody = false)
 {
-    args.insert (0, VYRN_RENDER_PATH);
+    args.insert (0, asNobody ? RendererForNobody::path() : juce::String (VYRN_RENDER_PATH));
     if (asNobody)
     {
         juce::StringArray demoted { "setpriv", juce::String ("--reuid=") + nobody, juce::String ("--regid=") + nobody, "--clear-groups" };
@@ -110,12 +141,13 @@ std::map<juce::String, juce::String> snapshotOf (const juce::File& folder)
 }
 
 // A renderer started with the stop signals at their defaults, whatever this process does with
-// them, and its output thrown away; stop() sends a signal and waits for the end.
+// them, its output kept in a file of its own outside the test's folder.
 class RunningRender
 {
 public:
     explicit RunningRender (const juce::StringArray& args)
     {
+        const auto logPath = log.getFile().getFullPathName().toStdString();
         const auto command = renderCommand (args, fileSizeLimitBlocks);
         std::vector<std::string> strings;
         for (const auto& arg : command)
@@ -127,8 +159,8 @@ public:
 
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init (&files);
-        posix_spawn_file_actions_addopen (&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen (&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen (&files, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2 (&files, STDOUT_FILENO, STDERR_FILENO);
         posix_spawnattr_t attributes;
         posix_spawnattr_init (&attributes);
         sigset_t signals;
@@ -163,24 +195,59 @@ public:
         return pid > 0 && ! ended;
     }
 
+    void send (int signal) { ::kill (pid, signal); }
+
     // The wait status once it has ended, or nothing if it still runs after a minute.
-    std::optional<int> stop (int signal)
+    std::optional<int> waitForEnd()
     {
-        ::kill (pid, signal);
         const auto deadline = juce::Time::getMillisecondCounterHiRes() + 60000.0;
         while (running() && juce::Time::getMillisecondCounterHiRes() < deadline)
             juce::Thread::sleep (5);
         return running() ? std::nullopt : std::optional<int> (status);
     }
 
+    std::optional<int> stop (int signal)
+    {
+        send (signal);
+        return waitForEnd();
+    }
+
+    // Whether audio has reached a temporary file beside target: the render is under way.
+    static bool renderingInto (const juce::File& target)
+    {
+        for (const auto& entry : juce::RangedDirectoryIterator (target.getParentDirectory(), false, "." + target.getFileName() + "*.part", juce::File::findFiles))
+            if (entry.getFileSize() > 104)
+                return true;
+        return false;
+    }
+
+    // Waits until audio reaches a temporary file beside target; false if the render ended
+    // first or a minute passed.
+    bool waitUntilRenderingInto (const juce::File& target)
+    {
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + 60000.0;
+        while (! renderingInto (target) && running() && juce::Time::getMillisecondCounterHiRes() < deadline)
+            juce::Thread::sleep (1);
+        return renderingInto (target) && running();
+    }
+
+    juce::String output() const { return log.getFile().loadFileAsString(); }
+
     // A render that ignores its signal stops at a quarter of a gigabyte.
     static constexpr int fileSizeLimitBlocks = 512 * 1024;
 
 private:
+    juce::TemporaryFile log { ".log" };
     pid_t pid = -1;
     int status = 0;
     bool ended = false;
 };
+
+std::string describeStatus (int status)
+{
+    return WIFEXITED (status) ? "exited with " + std::to_string (WEXITSTATUS (status))
+                              : "ended by signal " + std::to_string (WTERMSIG (status));
+}
 
 class VyrnRender : public ::testing::Test
 {
@@ -265,27 +332,99 @@ TEST_F (VyrnRender, WritesOneSecondOfStereoFloat)
 }
 
 // A link or a file that already holds a temporary name is left alone, and the render writes
-// neither through the link nor over the file.
+// neither through the link nor over the file; nor does a temporary name take a target's.
 TEST_F (VyrnRender, LeavesWhatHoldsItsTemporaryNamesAlone)
 {
+    const auto at = [this] (const char* name) { return dir.getChildFile (name); };
+    struct Case
+    {
+        const char* what;
+        const char* out;
+        const char* state;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        { "a link to nowhere and another's file under the first temporary names", "x.wav", "x.bin", [&]
+          {
+              ASSERT_EQ (::symlink ("elsewhere.wav", at (".x.wav.part").getFullPathName().toRawUTF8()), 0);
+              ASSERT_TRUE (at (".x.bin.part").replaceWithText ("someone's"));
+          } },
+        { "the state named as the old WAV would be kept", "x.wav", ".x.wav.2.part", [&] { ASSERT_TRUE (at ("x.wav").replaceWithText ("old audio")); } },
+        { "the WAV named as the state's temporary file", ".x.bin.part", "x.bin", [] {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        for (const auto& entry : juce::RangedDirectoryIterator (dir, false, "*", juce::File::findFilesAndDirectories))
+            ::unlink (entry.getFile().getFullPathName().toRawUTF8());
+        c.plant();
+
+        // Everything but the targets stays as it was.
+        const auto others = [&]
+        {
+            auto entries = snapshotOf (dir);
+            entries.erase (c.out);
+            entries.erase (c.state);
+            return entries;
+        };
+        const auto before = others();
+
+        const auto out = at (c.out), state = at (c.state);
+        const auto result = runRender ({ "--seconds", "0.1", "--out", out.getFullPathName(), "--state-out", state.getFullPathName() });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+
+        struct stat info {};
+        ASSERT_EQ (::lstat (out.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_TRUE (S_ISREG (info.st_mode));
+        EXPECT_EQ (out.getSize(), 104 + 4800 * 8);
+        EXPECT_TRUE (state.loadFileAsString().startsWith ("VC2!"));
+        EXPECT_EQ (others(), before);
+    }
+}
+
+// The state's move fails after the WAV's has succeeded (here a folder took the state's name
+// while the render ran): the WAV's target goes back to what it was, whatever stood there, and
+// the run exits with 2.
+TEST_F (VyrnRender, AFailedStateMovePutsTheOldWavBack)
+{
     const auto out = dir.getChildFile ("x.wav"), state = dir.getChildFile ("x.bin");
-    const auto link = dir.getChildFile (".x.wav.part"), foreign = dir.getChildFile (".x.bin.part");
-    ASSERT_EQ (::symlink ("elsewhere.wav", link.getFullPathName().toRawUTF8()), 0);
-    ASSERT_TRUE (foreign.replaceWithText ("someone's"));
+    struct Case
+    {
+        const char* what;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        { "an old WAV", [&] { ASSERT_TRUE (out.replaceWithText ("old audio")); } },
+        { "nothing", [] {} },
+        { "a link to nowhere", [&] { ASSERT_EQ (::symlink ("nowhere.wav", out.getFullPathName().toRawUTF8()), 0); } },
+    };
 
-    const auto result = runRender ({ "--seconds", "0.1", "--out", out.getFullPathName(), "--state-out", state.getFullPathName() });
-    ASSERT_EQ (result.exitCode, 0) << result.output;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ::unlink (out.getFullPathName().toRawUTF8());
+        c.plant();
+        const auto before = snapshotOf (dir);
 
-    struct stat info {};
-    ASSERT_EQ (::lstat (out.getFullPathName().toRawUTF8(), &info), 0);
-    EXPECT_TRUE (S_ISREG (info.st_mode));
-    EXPECT_EQ (out.getSize(), 104 + 4800 * 8);
-    EXPECT_GT (state.getSize(), 0);
-    EXPECT_TRUE (link.isSymbolicLink());
-    EXPECT_EQ (link.getLinkedTarget(), dir.getChildFile ("elsewhere.wav"));
-    EXPECT_FALSE (dir.getChildFile ("elsewhere.wav").exists());
-    EXPECT_EQ (foreign.loadFileAsString(), "someone's");
-    EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 2);
+        // Slow enough, a sample at a time, to be caught under way.
+        RunningRender render ({ "--rate", "8000", "--block", "1", "--seconds", "300", "--notes", "60:0:300",
+                                "--out", out.getFullPathName(), "--state-out", state.getFullPathName() });
+        ASSERT_TRUE (render.started());
+        ASSERT_TRUE (render.waitUntilRenderingInto (out)) << "not caught under way: " << render.output();
+
+        render.send (SIGSTOP);
+        ASSERT_TRUE (state.createDirectory() && state.getChildFile ("kept").replaceWithText ("a folder's file"));
+        render.send (SIGCONT);
+
+        const auto status = render.waitForEnd();
+        ASSERT_TRUE (status.has_value()) << "still running after a minute";
+        EXPECT_TRUE (WIFEXITED (*status) && WEXITSTATUS (*status) == 2) << describeStatus (*status);
+        EXPECT_EQ (render.output().trim(), "vyrn-render: cannot write state file: " + state.getFullPathName());
+
+        ASSERT_TRUE (state.deleteRecursively());
+        EXPECT_EQ (snapshotOf (dir), before);
+    }
 }
 
 // Ctrl-C, a kill or a closed terminal in the middle of a render: the temporary files go, both
@@ -295,15 +434,6 @@ TEST_F (VyrnRender, ASignalEndsTheRenderAndLeavesTheTargetsAsTheyWere)
     const auto out = dir.getChildFile ("old.wav"), state = dir.getChildFile ("old.bin");
     ASSERT_TRUE (out.replaceWithText ("old audio") && state.replaceWithText ("old state"));
 
-    // The render's temporary WAV, once audio has reached it.
-    const auto renderingStarted = [&]
-    {
-        for (const auto& entry : juce::RangedDirectoryIterator (dir, false, ".old.wav*.part", juce::File::findFiles))
-            if (entry.getFileSize() > 104)
-                return true;
-        return false;
-    };
-
     for (const int signal : { SIGINT, SIGTERM, SIGHUP })
     {
         SCOPED_TRACE (strsignal (signal));
@@ -311,16 +441,12 @@ TEST_F (VyrnRender, ASignalEndsTheRenderAndLeavesTheTargetsAsTheyWere)
         RunningRender render ({ "--seconds", "3600", "--notes", "60:0:3600,64:0:3600,67:0:3600",
                                 "--out", out.getFullPathName(), "--state-out", state.getFullPathName() });
         ASSERT_TRUE (render.started());
-
-        const auto deadline = juce::Time::getMillisecondCounterHiRes() + 60000.0;
-        while (! renderingStarted() && render.running() && juce::Time::getMillisecondCounterHiRes() < deadline)
-            juce::Thread::sleep (1);
-        ASSERT_TRUE (renderingStarted()) << "no audio reached a temporary file";
+        ASSERT_TRUE (render.waitUntilRenderingInto (out)) << "no audio reached a temporary file: " << render.output();
 
         const auto status = render.stop (signal);
         ASSERT_TRUE (status.has_value()) << "still running a minute after the signal";
-        EXPECT_TRUE (WIFSIGNALED (*status) && WTERMSIG (*status) == signal)
-            << (WIFEXITED (*status) ? "exited with " + std::to_string (WEXITSTATUS (*status)) : "ended by signal " + std::to_string (WTERMSIG (*status)));
+        EXPECT_TRUE (WIFSIGNALED (*status) && WTERMSIG (*status) == signal) << describeStatus (*status);
+        EXPECT_EQ (render.output(), juce::String());
         EXPECT_EQ (snapshotOf (dir), before);
     }
 }
@@ -388,10 +514,10 @@ TEST_F (VyrnRender, BadArgumentsExitWithTwoAndWriteNothing)
     ASSERT_EQ (::symlink ("old.wav", oldWavLink.getFullPathName().toRawUTF8()), 0);
 
     // For the rows run as nobody: a folder of nobody's, a shared folder (sticky, as /tmp) with
-    // a state file of root's that anyone may write but only root replace, and a folder that
-    // takes no new files with files that anyone may write. Only a run as root can set them up.
+    // files of root's that anyone may write but only root replace, and a folder that takes no
+    // new files with files that anyone may write. Only a run as root can set them up.
     const auto mine = dir.getChildFile ("mine"), shared = dir.getChildFile ("shared"), locked = dir.getChildFile ("locked");
-    const auto myWav = mine.getChildFile ("x.wav"), sharedState = shared.getChildFile ("state.bin");
+    const auto myWav = mine.getChildFile ("x.wav"), sharedWav = shared.getChildFile ("x.wav"), sharedState = shared.getChildFile ("state.bin");
     const auto lockedWav = locked.getChildFile ("x.wav"), lockedState = locked.getChildFile ("state.bin");
     if (runsAsRoot())
     {
@@ -401,9 +527,10 @@ TEST_F (VyrnRender, BadArgumentsExitWithTwoAndWriteNothing)
         ASSERT_TRUE (mine.createDirectory() && myWav.replaceWithText ("my old audio"));
         giveToNobody (mine);
         giveToNobody (myWav);
-        ASSERT_TRUE (shared.createDirectory() && sharedState.replaceWithText ("root's state"));
+        ASSERT_TRUE (shared.createDirectory() && sharedState.replaceWithText ("root's state") && sharedWav.replaceWithText ("root's audio"));
         setMode (shared, 01777);
         setMode (sharedState, 0666);
+        setMode (sharedWav, 0666);
         ASSERT_TRUE (locked.createDirectory() && lockedWav.replaceWithText ("locked audio") && lockedState.replaceWithText ("locked state"));
         setMode (lockedWav, 0666);
         setMode (lockedState, 0666);
@@ -455,12 +582,14 @@ TEST_F (VyrnRender, BadArgumentsExitWithTwoAndWriteNothing)
         // streamed, and the state waits for it.
         { { "--rate", "200000", "--seconds", "2684.354495" }, "cannot write output: ", 64 },
         { { "--seconds", "1", "--out", oldWav.getFullPathName(), "--state-out", oldState.getFullPathName() }, "cannot write output: ", 64 },
-        // The state's move fails after the WAV's has succeeded: the old WAV goes back.
-        { { "--out", myWav.getFullPathName(), "--state-out", sharedState.getFullPathName() },
-          "cannot write state file: " + sharedState.getFullPathName(), 0, true },
-        // Refused before the render, which would otherwise fail first at the file-size limit.
+        // Targets that nobody may write but not replace, refused before the render, which
+        // would otherwise fail first at the file-size limit.
+        { { "--seconds", "3600", "--out", myWav.getFullPathName(), "--state-out", sharedState.getFullPathName() },
+          "cannot write state file: " + sharedState.getFullPathName(), 64, true },
         { { "--seconds", "3600", "--out", myWav.getFullPathName(), "--state-out", lockedState.getFullPathName() },
           "cannot write state file: " + lockedState.getFullPathName(), 64, true },
+        { { "--out", sharedWav.getFullPathName(), "--state-out", mine.getChildFile ("s.bin").getFullPathName() },
+          "cannot write output: " + sharedWav.getFullPathName(), 0, true },
         { { "--out", lockedWav.getFullPathName() }, "cannot write output: " + lockedWav.getFullPathName(), 0, true },
     };
 
