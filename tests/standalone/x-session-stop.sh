@@ -49,6 +49,13 @@ elif [ "$x_session_app_status" != 3 ]; then
     fail "a program that had quit with 3 has status $x_session_app_status"
 fi
 
+# Ending during a wait run inside $(...), as the window's wait is: the wait sees it go.
+sh -c 'sleep 0.5; exit 3' &
+x_session_app_pid=$!
+said="$(x_session_wait_until 30 false 2>&1)"
+[ "$said" = "the program has exited" ] || fail "a wait inside \$(...) did not see the program end: '$said'"
+x_session_stop_app
+
 # Gone and reaped, its number taken by another process (here one that was never this shell's
 # child): that process gets no signal.
 x_session_app_pid="$(sh -c 'sleep 1000 >/dev/null 2>&1 & echo $!')"

@@ -56,12 +56,12 @@ x_session_fail()
     exit 1
 }
 
-# Whether PID is a background job of this shell that has not ended. Unlike kill -0, never true
-# for another process that took the number of one that ended and was reaped.
+# Whether PID is a background job of this shell that has not ended: never true for another
+# process that took the number of one that ended and was reaped. kill -0 comes first, as inside
+# $(...) the shell's jobs are a copy taken when it began, blind to a later end.
 x_session_running()
 {
-    local running=" $(jobs -rp | tr '\n' ' ') "
-    [ -n "$1" ] && [[ $running == *" $1 "* ]]
+    [ -n "$1" ] && kill -0 "$1" 2>/dev/null && [[ $'\n'"$(jobs -rp)"$'\n' == *$'\n'"$1"$'\n'* ]]
 }
 
 x_session_cleanup()
